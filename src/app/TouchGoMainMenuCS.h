@@ -1,0 +1,34 @@
+#pragma once
+// The home screen's quit prompt, opened and closed with the back key.
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Registry.h"
+
+namespace hv {
+
+class TouchGoMainMenuCS : public Component {
+public:
+    struct Statics {
+        int32_t fontsize = 1;
+    };
+    int32_t gamestate = 0;
+    int32_t GAME_STATE_NORMAL = 0;
+    int32_t GAME_STATE_AREYOUSURE = 1;
+    Ref<GameObject> mainCanvas;
+
+    void start() override;
+    void update() override;
+    void onGUI() override;
+
+    struct Layout {
+        Rect box, yes, no;
+    };
+    // The prompt's rectangles in GUI space for a W x H screen.
+    static Layout layout(int32_t w, int32_t h);
+
+    static void describe(ClassBuilder<TouchGoMainMenuCS>& c);
+};
+
+}  // namespace hv

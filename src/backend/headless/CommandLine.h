@@ -1,0 +1,22 @@
+#pragma once
+// Command-line options shared by the headless runner and the window.
+#include <optional>
+#include <string>
+
+#include "engine/Game.h"
+
+namespace hv {
+
+struct CommandLine {
+    GameOptions game;
+    bool headless = false;
+    std::optional<std::string> script;  // "-" for standard input
+    int exitCode = -1;                  // >= 0: stop now with this code (help, bad options)
+};
+
+CommandLine parseCommandLine(int argc, char** argv);
+std::string defaultDataDir();
+// "2026-12-24T12:00:00[.fff]"; false when malformed.
+bool parseClock(const std::string& text, LocalTime& out);
+
+}  // namespace hv

@@ -1,0 +1,34 @@
+#pragma once
+// Runs a script of input and checks against a running game, one command a
+// line (the README lists them). A script error stops the run with a one-line
+// reason.
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace hv {
+
+class Game;
+
+class ScriptRunner {
+public:
+    ScriptRunner(Game& game, std::ostream& out);
+    // Advances one frame of 1/60 s; the window backend draws it as well.
+    std::function<void()> step;
+    // Saves the presented frame; only the window has one.
+    std::function<std::string(const std::string& file)> screenshot;
+
+    // Empty when the line ran; otherwise the reason it could not.
+    std::string runLine(const std::string& line);
+    // Runs to the end or the first error; returns the error prefixed with the
+    // script name and line number, or empty.
+    std::string run(std::istream& in, const std::string& name);
+
+private:
+    std::string frames(long n);
+    Game& game_;
+    std::ostream& out_;
+};
+
+}  // namespace hv

@@ -1,0 +1,9 @@
+#pragma once
+// The game's state as one JSON object (see the README's "dump" section).
+#include <nlohmann/json.hpp>
+
+namespace hv {
+class Game;
+// Drains what happened since the previous dump (sounds, requests, events, log).
+nlohmann::json dumpState(Game& game);
+}  // namespace hv

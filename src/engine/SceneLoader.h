@@ -1,0 +1,39 @@
+#pragma once
+// Scene files (assets/scenes/NAME.json) and resource templates
+// (assets/resources/NAME.json) to object trees. Any problem is a SceneError
+// naming the file, and where it applies the object and the field.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Game.h"
+#include "platform/Registry.h"
+
+namespace hv {
+
+class SceneLoader {
+public:
+    explicit SceneLoader(std::string assetsDir);
+
+    std::vector<std::string> sceneList() const;  // assets/scenes/order.json
+    std::unique_ptr<Scene> loadScene(const std::string& name, const std::vector<std::string>& knownScenes);
+    // A copy of a template, references inside it resolved against the copy
+    // first and then the running scene.
+    std::unique_ptr<GameObject> buildTemplate(const std::string& name, Game* game);
+    bool hasTemplate(const std::string& name) const;
+
+    // Reads a whole file; throws SceneError naming it.
+    static Json readJson(const std::string& path);
+
+private:
+    struct Ctx;
+    std::unique_ptr<GameObject> buildObject(const Json& j, Ctx& ctx, GameObject* parent);
+    void applyParts(GameObject& obj, const Json& j, Ctx& ctx);
+    const Json& templateJson(const std::string& name) const;
+
+    std::string dir_;
+    mutable std::map<std::string, Json> templates_;
+};
+
+}  // namespace hv

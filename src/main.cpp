@@ -1,0 +1,32 @@
+#include <filesystem>
+#include <iostream>
+
+#include "app/GameComponents.h"
+#include "backend/headless/CommandLine.h"
+#include "backend/headless/HeadlessMain.h"
+#include "engine/LogSink.h"
+#include "platform/Registry.h"
+#ifdef HV_HAVE_DESKTOP
+#include "backend/desktop/DesktopMain.h"
+#endif
+
+int main(int argc, char** argv) {
+    hv::registerGameComponents(hv::registry());
+    hv::CommandLine cl = hv::parseCommandLine(argc, argv);
+    if (cl.exitCode >= 0) return cl.exitCode;
+    std::error_code ec;
+    std::filesystem::create_directories(cl.game.dataDir, ec);
+    hv::LogSink::open(cl.game.dataDir + "/hollyvane.log", cl.game.logToStderr);
+    int rc;
+#ifdef HV_HAVE_DESKTOP
+    if (!cl.headless)
+        rc = hv::runDesktop(cl);
+    else
+#endif
+    {
+        if (!cl.headless) std::cerr << "hollyvane: built without the window; running headless\n";
+        rc = hv::runHeadless(cl);
+    }
+    hv::LogSink::close();
+    return rc;
+}

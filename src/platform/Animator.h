@@ -1,0 +1,45 @@
+#pragma once
+// Animation players: a state machine per object whose controller is data
+// (assets/animations/NAME.json). States are played by name; bool and float
+// parameters drive transitions.
+#include <map>
+#include <string>
+
+namespace hv {
+
+class GameObject;
+
+class Animator {
+public:
+    explicit Animator(GameObject& owner) : owner_(owner) {}
+    GameObject& gameObject() const { return owner_; }
+
+    std::string controller;  // controller name
+    bool enabled = true;
+    float speed = 1;
+
+    void play(const std::string& state);
+    const std::string& currentStateName() const { return state_; }
+    bool isInState(const std::string& s) const { return state_ == s; }
+    float stateTime() const { return time_; }
+    void setBool(const std::string& p, bool v) { bools_[p] = v; }
+    bool getBool(const std::string& p) const;
+    void setFloat(const std::string& p, float v) { floats_[p] = v; }
+    float getFloat(const std::string& p) const;
+
+    // Engine use.
+    void advance(float dt);
+    void setStateRaw(const std::string& s, float t) { state_ = s, time_ = t; }
+    const std::map<std::string, bool>& bools() const { return bools_; }
+    const std::map<std::string, float>& floats() const { return floats_; }
+    void* runtime = nullptr;  // controller playback data
+
+private:
+    GameObject& owner_;
+    std::string state_;
+    float time_ = 0;
+    std::map<std::string, bool> bools_;
+    std::map<std::string, float> floats_;
+};
+
+}  // namespace hv

@@ -1,0 +1,287 @@
+#pragma once
+// Component classes by name: how to create them, their scene-set and
+// inspectable fields, their callable operations and their class-wide fields.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Statics.h"
+
+namespace hv {
+
+using Json = nlohmann::json;
+
+class SceneError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a field reader needs from the loader: object lookup by path, and a way
+// to resolve references once the whole tree exists.
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+    virtual GameObject* resolve(const std::string& path) = 0;  // null when missing
+    virtual void defer(std::function<void()> step) = 0;
+    std::string file, object, field;
+    [[noreturn]] void fail(const std::string& msg) const {
+        throw SceneError(file + ": object \"" + object + "\", field \"" + field + "\": " + msg);
+    }
+};
+
+// A resource template by name ("MyGiftBox"); copies are made with Objects::instantiate.
+struct TemplateRef {
+    std::string name;
+    explicit operator bool() const { return !name.empty(); }
+};
+
+template <class T, class = void>
+struct FieldCodec;
+
+template <class T>
+struct NumberCodec {
+    static void read(const Json& j, T& v, LoadContext& ctx) {
+        if (!j.is_number() && !j.is_boolean()) ctx.fail("expected a number");
+        v = j.get<T>();
+    }
+    static Json write(const T& v) { return v; }
+};
+template <> struct FieldCodec<int32_t> : NumberCodec<int32_t> {};
+template <> struct FieldCodec<int64_t> : NumberCodec<int64_t> {};
+template <> struct FieldCodec<float> : NumberCodec<float> {};
+template <> struct FieldCodec<double> : NumberCodec<double> {};
+template <>
+struct FieldCodec<bool> {
+    static void read(const Json& j, bool& v, LoadContext& ctx) {
+        if (!j.is_boolean()) ctx.fail("expected true or false");
+        v = j.get<bool>();
+    }
+    static Json write(const bool& v) { return v; }
+};
+template <>
+struct FieldCodec<std::string> {
+    static void read(const Json& j, std::string& v, LoadContext& ctx) {
+        if (!j.is_string()) ctx.fail("expected a text");
+        v = j.get<std::string>();
+    }
+    static Json write(const std::string& v) { return v; }
+};
+template <int N>
+struct VecCodec {
+    template <class V>
+    static void read(const Json& j, V& v, LoadContext& ctx) {
+        if (!j.is_array() || j.size() != N) ctx.fail("expected " + std::to_string(N) + " numbers");
+        for (int i = 0; i < N; ++i) {
+            if (!j[i].is_number()) ctx.fail("expected " + std::to_string(N) + " numbers");
+            v[i] = j[i].get<float>();
+        }
+    }
+    template <class V>
+    static Json write(const V& v) {
+        Json a = Json::array();
+        for (int i = 0; i < N; ++i) a.push_back(v[i]);
+        return a;
+    }
+};
+template <> struct FieldCodec<Vec2> : VecCodec<2> {};
+template <> struct FieldCodec<Vec3> : VecCodec<3> {};
+template <> struct FieldCodec<Vec4> : VecCodec<4> {};
+template <>
+struct FieldCodec<Color> {
+    static void read(const Json& j, Color& c, LoadContext& ctx) {
+        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.fail("expected a colour [r, g, b(, a)]");
+        c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    }
+    static Json write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+};
+template <>
+struct FieldCodec<Quat> {
+    static void read(const Json& j, Quat& q, LoadContext& ctx) {
+        Vec3 e;
+        VecCodec<3>::read(j, e, ctx);
+        q = quatFromEuler(e);
+    }
+    static Json write(const Quat& q) { return Json::array({q.x, q.y, q.z, q.w}); }
+};
+template <>
+struct FieldCodec<TemplateRef> {
+    static void read(const Json& j, TemplateRef& t, LoadContext& ctx);
+    static Json write(const TemplateRef& t) { return t.name.empty() ? Json() : Json(t.name); }
+};
+template <>
+struct FieldCodec<Ref<GameObject>> {
+    static void read(const Json& j, Ref<GameObject>& r, LoadContext& ctx) {
+        if (j.is_null()) { r = nullptr; return; }
+        if (!j.is_string()) ctx.fail("expected an object path");
+        std::string path = j.get<std::string>();
+        LoadContext* c = &ctx;
+        std::string file = ctx.file, object = ctx.object, field = ctx.field;
+        ctx.defer([c, path, &r, file, object, field] {
+            GameObject* o = c->resolve(path);
+            if (!o) throw SceneError(file + ": object \"" + object + "\", field \"" + field + "\": no object at path \"" + path + "\"");
+            r = o;
+        });
+    }
+    static Json write(const Ref<GameObject>& r) { return r ? Json(r->path()) : Json(); }
+};
+// A reference to a component: the path of its object (the first component of
+// the field's class there is taken).
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static void read(const Json& j, Ref<T>& r, LoadContext& ctx) {
+        if (j.is_null()) { r = nullptr; return; }
+        if (!j.is_string()) ctx.fail("expected an object path");
+        std::string path = j.get<std::string>();
+        LoadContext* c = &ctx;
+        std::string file = ctx.file, object = ctx.object, field = ctx.field;
+        ctx.defer([c, path, &r, file, object, field] {
+            GameObject* o = c->resolve(path);
+            std::string where = file + ": object \"" + object + "\", field \"" + field + "\": ";
+            if (!o) throw SceneError(where + "no object at path \"" + path + "\"");
+            T* t = o->getComponent<T>();
+            if (!t) throw SceneError(where + "object \"" + path + "\" has no component of the expected class");
+            r = t;
+        });
+    }
+    static Json write(const Ref<T>& r) { return r ? Json(r->gameObject().path()) : Json(); }
+};
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void read(const Json& j, std::vector<T>& v, LoadContext& ctx) {
+        if (!j.is_array()) ctx.fail("expected a list");
+        v.clear();
+        v.reserve(j.size());  // element addresses must stay put for deferred references
+        v.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::read(j[i], v[i], ctx);
+    }
+    static Json write(const std::vector<T>& v) {
+        Json a = Json::array();
+        for (auto& e : v) a.push_back(FieldCodec<T>::write(e));
+        return a;
+    }
+};
+template <class T, size_t N>
+struct FieldCodec<std::array<T, N>> {
+    static void read(const Json& j, std::array<T, N>& v, LoadContext& ctx) {
+        if (!j.is_array() || j.size() != N) ctx.fail("expected a list of " + std::to_string(N));
+        for (size_t i = 0; i < N; ++i) FieldCodec<T>::read(j[i], v[i], ctx);
+    }
+    static Json write(const std::array<T, N>& v) {
+        Json a = Json::array();
+        for (auto& e : v) a.push_back(FieldCodec<T>::write(e));
+        return a;
+    }
+};
+
+struct FieldDesc {
+    std::string name;
+    bool sceneSet = true;
+    std::function<void(Component&, const Json&, LoadContext&)> read;
+    std::function<Json(const Component&)> write;
+};
+
+struct OperationDesc {
+    bool takesInt = false;
+    std::function<void(Component&, int)> call;
+};
+
+struct ClassDesc {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> make;
+    std::vector<FieldDesc> fields;
+    std::map<std::string, OperationDesc> operations;
+    std::vector<std::pair<std::string, std::function<Json()>>> classWide;
+};
+
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassDesc& d) : d_(d) {}
+    // A field the scene may set and the dump shows.
+    template <class F>
+    ClassBuilder& field(const char* name, F T::*m) {
+        d_.fields.push_back({name, true,
+                             [m](Component& c, const Json& j, LoadContext& ctx) { FieldCodec<F>::read(j, static_cast<T&>(c).*m, ctx); },
+                             [m](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*m); }});
+        return *this;
+    }
+    // A field the dump shows but the scene cannot set.
+    template <class F>
+    ClassBuilder& state(const char* name, F T::*m) {
+        d_.fields.push_back({name, false, nullptr,
+                             [m](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*m); }});
+        return *this;
+    }
+    template <class G>
+    ClassBuilder& computed(const char* name, G get) {
+        d_.fields.push_back({name, false, nullptr, [get](const Component& c) { return Json(get(static_cast<const T&>(c))); }});
+        return *this;
+    }
+    ClassBuilder& op(const char* name, void (T::*f)()) {
+        d_.operations[name] = {false, [f](Component& c, int) { (static_cast<T&>(c).*f)(); }};
+        return *this;
+    }
+    ClassBuilder& op(const char* name, void (T::*f)(int)) {
+        d_.operations[name] = {true, [f](Component& c, int a) { (static_cast<T&>(c).*f)(a); }};
+        return *this;
+    }
+    // A class-wide operation (needs no instance).
+    ClassBuilder& op(const char* name, void (*f)()) {
+        d_.operations[name] = {false, [f](Component&, int) { f(); }};
+        return *this;
+    }
+    template <class S, class F>
+    ClassBuilder& classField(const char* name, F S::*m) {
+        d_.classWide.push_back({name, [m] { return FieldCodec<F>::write(statics<S>().*m); }});
+        return *this;
+    }
+    template <class G>
+    ClassBuilder& classValue(const char* name, G get) {
+        d_.classWide.push_back({name, [get] { return Json(get()); }});
+        return *this;
+    }
+
+private:
+    ClassDesc& d_;
+};
+
+class Registry {
+public:
+    template <class T>
+    ClassBuilder<T> add(const std::string& name) {
+        auto& d = classes_[name];
+        d.name = name;
+        d.make = [] { return std::make_unique<T>(); };
+        order_.push_back(name);
+        return ClassBuilder<T>(d);
+    }
+    // Registers T under its own name using T::describe(ClassBuilder<T>&).
+    template <class T>
+    void add(const std::string& name, void (*describe)(ClassBuilder<T>&)) {
+        auto b = add<T>(name);
+        describe(b);
+    }
+    const ClassDesc* find(const std::string& name) const {
+        auto it = classes_.find(name);
+        return it == classes_.end() ? nullptr : &it->second;
+    }
+    const std::vector<std::string>& names() const { return order_; }
+
+private:
+    std::map<std::string, ClassDesc> classes_;
+    std::vector<std::string> order_;
+};
+
+Registry& registry();
+
+}  // namespace hv

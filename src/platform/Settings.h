@@ -1,0 +1,17 @@
+#pragma once
+// Settings of the game (map service, web server host, ad units, store links,
+// location, device values, platform). No configuration file: defaults in code,
+// overridable per run.
+#include <string>
+#include <vector>
+
+namespace hv::Settings {
+std::string get(const std::string& key);
+struct Entry {
+    std::string key;
+    std::string defaultValue;
+    std::string help;
+    bool secret = false;
+};
+const std::vector<Entry>& all();
+}  // namespace hv::Settings

@@ -1,0 +1,10 @@
+#include "app/GameComponents.h"
+#include "platform/Registry.h"
+
+namespace hv {
+
+void registerServicesComponents(Registry& r) {
+    (void)r;
+}
+
+}  // namespace hv
