@@ -2,6 +2,8 @@
 // A running game in a fresh data folder, driven by frames and script lines.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <sstream>

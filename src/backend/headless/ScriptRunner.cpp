@@ -221,6 +221,8 @@ std::string ScriptRunner::runLine(const std::string& rawLine) {
 std::string ScriptRunner::run(std::istream& in, const std::string& name) {
     std::string line;
     int n = 0;
+    // Scripts begin on the opened app: the first scene is built.
+    if (game_.frameCount() == 0) step();
     while (std::getline(in, line)) {
         ++n;
         std::string err;
