@@ -100,7 +100,8 @@ TEST(Script, StoreSurvivesARestartOfTheBinary) {
 }
 
 TEST(Script, BadOptionsAreRefused) {
-    for (const char* args : {"--clock 2026-13-40T10:00:00", "--screen big", "--set nosuch.key=1", "--set map.key"}) {
+    for (const char* args : {"--clock 2026-13-40T10:00:00", "--screen big", "--set nosuch.key=1", "--set map.key", "--set platform=ios",
+                             "--set location=north"}) {
         RunResult r = runBinary("dump\n", args);
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_FALSE(r.err.empty());

@@ -100,7 +100,17 @@ CommandLine parseCommandLine(int argc, char** argv) {
             cl.exitCode = 2;
             return cl;
         }
-        cl.game.settings[key] = s.substr(eq + 1);
+        std::string value = s.substr(eq + 1);
+        static const std::regex latLon(R"(\s*-?\d+(\.\d+)?\s*,\s*-?\d+(\.\d+)?\s*)");
+        bool ok = true;
+        if (key == "platform") ok = value == "android" || value == "desktop";
+        if (key == "location") ok = value == "timezone" || value == "failed" || value == "initializing" || std::regex_match(value, latLon);
+        if (!ok) {
+            std::cerr << "hollyvane: --set " << key << ": \"" << value << "\" is not a valid value; see --help\n";
+            cl.exitCode = 2;
+            return cl;
+        }
+        cl.game.settings[key] = value;
     }
     return cl;
 }
