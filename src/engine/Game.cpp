@@ -9,6 +9,7 @@
 #include "engine/PhysicsWorld.h"
 #include "engine/SceneLoader.h"
 #include "engine/SqliteStore.h"
+#include "engine/services/Services.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
@@ -64,6 +65,7 @@ Game::Game(GameOptions opts) : opts_(std::move(opts)) {
     if (!store_->problem().empty()) Log::error(store_->problem());
     physics_ = makePhysicsWorld();
     gui_ = std::make_unique<GuiPass>();
+    services_ = std::make_unique<EngineServices>(*this);
     rngState_ = opts_.seeded ? opts_.seed : std::random_device{}();
     if (opts_.clock) {
         clockStart_ = *opts_.clock;
@@ -278,6 +280,7 @@ void Game::endScene() {
     for (auto& r : liveComponents())
         if (auto* c = r.get(); c && c->awakened) c->onDestroy();
     scheduler_.clear();
+    if (services_) services_->sceneEnded();
     if (physics_) physics_->clear();
     selectedUI = nullptr;
     uiPressed_ = nullptr;
@@ -433,6 +436,7 @@ void Game::frame(double dt) {
     runStarts(comps);
     for (auto& r : comps)
         if (auto* c = r.get(); c && c->started && c->enabled() && c->gameObject().activeInHierarchy()) c->update();
+    services_->frame();  // main-thread queue, HTTP poll, location
     scheduler_.run(time_, frameCount_);
     double adt = dt * timeScale_;
     forEachObject([&](GameObject& o) {

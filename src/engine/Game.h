@@ -26,6 +26,7 @@ class SceneLoader;
 class PhysicsWorld;
 class Backend;
 struct GuiPass;
+struct EngineServices;
 
 struct ScreenSpec {
     int width = 1080;
@@ -120,6 +121,7 @@ public:
     bool neverSleep = false;
     float listenerVolume = 1;
     Ref<GameObject> selectedUI;
+    EngineServices& services() { return *services_; }
     void setBackend(Backend* b) { backend_ = b; }
     Backend* backend() const { return backend_; }
 
@@ -153,6 +155,7 @@ private:
     Recorder recorder_;
     Backend* backend_ = nullptr;
     std::map<std::type_index, std::shared_ptr<void>> statics_;
+    std::unique_ptr<EngineServices> services_;  // HTTP, location, device, push, ads
     std::vector<Ref<GameObject>> pendingPresses_;
     Ref<GameObject> uiPressed_;
 

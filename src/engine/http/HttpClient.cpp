@@ -1,0 +1,209 @@
+#include "engine/http/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+#include "engine/Game.h"
+#include "engine/http/OfflineMap.h"
+#include "engine/services/Services.h"
+#include "platform/Log.h"
+
+namespace hv {
+
+namespace {
+constexpr const char* kBuiltinScheme = "builtin:";
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool isBuiltin(const std::string& url) { return url.rfind(kBuiltinScheme, 0) == 0; }
+}  // namespace
+
+struct HttpClient::Request : HttpRequest {
+    CURL* easy = nullptr;
+    bool builtin = false;
+    bool tooLarge = false;
+    char errbuf[CURL_ERROR_SIZE] = {};
+    std::string safeUrl;
+
+    explicit Request(const std::string& u) { url_ = u; }
+    ~Request() override {
+        if (easy) curl_easy_cleanup(easy);
+    }
+    void fail(const std::string& why) {
+        done_ = true;
+        failed_ = true;
+        error_ = why;
+    }
+    void answer(long status, std::string body) {
+        done_ = true;
+        status_ = status;
+        body_ = std::move(body);
+    }
+    void complete(long status) {
+        done_ = true;
+        status_ = status;
+    }
+    void append(const char* p, size_t n) { body_.append(p, n); }
+    size_t size() const { return body_.size(); }
+};
+
+namespace {
+size_t onData(char* p, size_t size, size_t n, void* user) {
+    auto* r = static_cast<HttpClient::Request*>(user);
+    size_t bytes = size * n;
+    if (r->size() + bytes > HttpClient::kMaxBody) {
+        r->tooLarge = true;
+        return 0;  // aborts the transfer
+    }
+    r->append(p, bytes);
+    return bytes;
+}
+}  // namespace
+
+HttpClient::HttpClient(Game& game) : game_(game), builtin_(answerOfflineMap) {}
+
+HttpClient::~HttpClient() {
+    for (auto& r : active_)
+        if (r->easy && multi_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), r->easy);
+    active_.clear();
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+HttpRequestRef HttpClient::get(const std::string& url) {
+    auto r = std::make_shared<Request>(url);
+    r->safeUrl = Log::redact(url);
+    if (isBuiltin(url)) {
+        r->builtin = true;  // answered at the next poll, like a network reply
+        active_.push_back(r);
+        return r;
+    }
+    globalInit();
+    if (!multi_) multi_ = curl_multi_init();
+    CURL* e = curl_easy_init();
+    if (!e || !multi_) {
+        r->fail("cannot start a transfer");
+        record(*r);
+        return r;
+    }
+    r->easy = e;
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    std::string ca = game_.setting("tls.ca");
+    if (!ca.empty()) {
+        // Trusted besides the system's authorities, never instead of verification.
+        curl_easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
+        curl_easy_setopt(e, CURLOPT_CAPATH, "/etc/ssl/certs");
+    }
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 20L);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT, 60L);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Hollyvane/1.0");
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r->errbuf);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, r.get());
+    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
+        r->fail("cannot start a transfer");
+        record(*r);
+        return r;
+    }
+    active_.push_back(r);
+    // Starts connecting now; the answer comes in later polls.
+    int running = 0;
+    curl_multi_perform(static_cast<CURLM*>(multi_), &running);
+    return r;
+}
+
+void HttpClient::poll() {
+    if (active_.empty()) return;
+    // Builtin answers first, then the network.
+    for (size_t i = 0; i < active_.size(); ++i) {
+        auto r = active_[i];
+        if (!r->builtin || r->isDone()) continue;
+        HttpAnswer a = builtin_(r->url().substr(std::string(kBuiltinScheme).size()));
+        r->answer(a.status, std::move(a.body));
+        finish(*r);
+    }
+    if (multi_) {
+        auto* m = static_cast<CURLM*>(multi_);
+        int running = 0;
+        curl_multi_perform(m, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Request* r = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
+            if (!r) continue;
+            CURLcode code = msg->data.result;
+            if (code == CURLE_OK) {
+                long status = 0;
+                curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &status);
+                r->complete(status);
+            } else {
+                std::string why = r->tooLarge ? "answer larger than " + std::to_string(kMaxBody) + " bytes"
+                                              : std::string(curl_easy_strerror(code));
+                if (!r->tooLarge && r->errbuf[0]) why += ": " + std::string(r->errbuf);
+                r->fail(why);
+            }
+            finish(*r);
+        }
+    }
+    std::erase_if(active_, [](const std::shared_ptr<Request>& r) { return r->isDone(); });
+}
+
+void HttpClient::finish(Request& r) {
+    if (r.easy && multi_) {
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), r.easy);
+        curl_easy_cleanup(r.easy);
+        r.easy = nullptr;
+    }
+    record(r);
+}
+
+void HttpClient::record(const Request& r) {
+    nlohmann::json e = {{"method", "GET"}, {"url", r.safeUrl}};
+    if (r.failed()) {
+        e["error"] = r.error();
+        Log::warn("http GET " + r.safeUrl + " failed: " + r.error());
+    } else {
+        e["status"] = r.status();
+        Log::info("http GET " + r.safeUrl + " -> " + std::to_string(r.status()) + " (" + std::to_string(r.body().size()) + " bytes)");
+    }
+    game_.recorder().http.push_back(std::move(e));
+}
+
+void HttpClient::cancelAll(const std::string& reason) {
+    auto list = std::move(active_);
+    active_.clear();
+    for (auto& r : list) {
+        if (r->isDone()) continue;
+        r->fail(reason);
+        finish(*r);
+    }
+}
+
+namespace Http {
+HttpRequestRef get(const std::string& url) { return services().http->get(url); }
+
+std::string escape(const std::string& value) {
+    globalInit();
+    // The handle argument is unused by this libcurl; the encoding is UTF-8
+    // percent-encoding of every byte outside the unreserved set.
+    char* out = curl_easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
+    if (!out) return "";
+    std::string s(out);
+    curl_free(out);
+    return s;
+}
+}  // namespace Http
+
+}  // namespace hv

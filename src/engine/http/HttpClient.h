@@ -1,0 +1,54 @@
+#pragma once
+// The HTTP client behind platform/Http.h: libcurl multi, polled once per frame
+// on the main loop, TLS verification always on. Addresses with the scheme
+// "builtin:" are answered in-process (the offline map) without any network.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Http.h"
+
+namespace hv {
+
+class Game;
+
+struct HttpAnswer {
+    long status = 0;
+    std::string body;
+    std::string contentType;
+};
+
+class HttpClient {
+public:
+    // Answers a "builtin:" address (path and query after the scheme).
+    using BuiltinHandler = std::function<HttpAnswer(const std::string& pathAndQuery)>;
+
+    explicit HttpClient(Game& game);
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    HttpRequestRef get(const std::string& url);
+    // Moves transfers on and completes finished requests; never blocks.
+    void poll();
+    // Ends every request still in flight as failed (the scene that started
+    // them has gone); nothing about them reaches game code afterwards.
+    void cancelAll(const std::string& reason);
+    size_t inFlight() const { return active_.size(); }
+
+    static constexpr size_t kMaxBody = 32u << 20;  // larger answers fail
+
+    struct Request;
+
+private:
+    void finish(Request& r);
+    void record(const Request& r);
+
+    Game& game_;
+    void* multi_ = nullptr;  // CURLM*
+    std::vector<std::shared_ptr<Request>> active_;
+    BuiltinHandler builtin_;
+};
+
+}  // namespace hv

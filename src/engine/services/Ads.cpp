@@ -1,0 +1,209 @@
+// House ads: the desktop ad layer promotes the maker's own games and never
+// reaches a network. Loads complete asynchronously on the main loop (or, for
+// tests, from a service thread through the main-thread queue).
+#include "platform/Ads.h"
+
+#include <thread>
+
+#include "engine/Game.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/services/AdsState.h"
+#include "engine/services/Services.h"
+#include "platform/Log.h"
+
+namespace hv {
+
+struct Ads::BannerView::Impl {
+    std::shared_ptr<AdsState> state;  // kept: a class-wide banner may outlive the game's services
+    BannerView* owner = nullptr;
+    std::string adUnitId;
+    AdPosition position;
+    bool destroyed = false, visible = false, loaded = false;
+    std::string response;
+    uint64_t id = 0;
+};
+
+struct Ads::InterstitialAd::Impl {
+    std::string adUnitId, response, title, text;
+    bool shown = false;
+};
+
+namespace {
+
+// Runs `done` on the main loop: at the next frame, or from a service thread
+// through the queue when a test asks for that.
+void complete(std::function<void()> done) {
+    auto& s = services();
+    if (s.ads->completeOnThread) {
+        std::shared_ptr<MainThreadQueue> queue = s.queue;
+        s.ads->threads.emplace_back([queue, done = std::move(done)] { queue->post(done); });
+    } else {
+        s.queue->post(std::move(done));
+    }
+}
+
+void refreshBannerDraw(AdsState& st) {
+    st.draw.bannerVisible = false;
+    for (auto& w : st.banners) {
+        auto b = w.lock();
+        if (!b || b->destroyed || !b->visible || !b->loaded) continue;
+        st.draw.bannerVisible = true;
+        st.draw.bannerPosition = b->position;
+        st.draw.bannerText = b->response;
+    }
+}
+
+}  // namespace
+
+AdsState::~AdsState() {
+    for (auto& t : threads)
+        if (t.joinable()) t.join();
+}
+
+AdsState& adsState() { return *services().ads; }
+
+void closeInterstitial() {
+    auto& st = adsState();
+    if (!st.draw.interstitialShown) return;
+    st.draw.interstitialShown = false;
+    Log::info("ads: interstitial closed");
+}
+
+namespace Ads {
+
+void initialize(std::function<void()> onComplete) {
+    Log::info("ads: initialising (house ads)");
+    complete([cb = std::move(onComplete)] {
+        services().ads->initialized = true;
+        if (cb) cb();
+    });
+}
+
+BannerView::BannerView(std::string adUnitId, AdPosition position) : impl(std::make_shared<Impl>()) {
+    auto& st = services().ads;
+    impl->state = st;
+    impl->owner = this;
+    impl->adUnitId = std::move(adUnitId);
+    impl->position = position;
+    impl->id = st->nextAd++;
+    st->banners.push_back(impl);
+    ++st->liveBanners;
+    Log::info("ads: banner view created for " + impl->adUnitId);
+}
+
+BannerView::~BannerView() {
+    if (!impl) return;
+    if (impl->owner == this) impl->owner = nullptr;
+    if (impl.use_count() == 1 && !impl->destroyed) {
+        impl->destroyed = true;
+        --impl->state->liveBanners;
+        impl->visible = false;
+        refreshBannerDraw(*impl->state);
+    }
+}
+
+void BannerView::loadAd(const AdRequest&) {
+    if (impl->destroyed) {
+        Log::warn("ads: load on a destroyed banner view");
+        return;
+    }
+    Log::info("ads: banner load requested for " + impl->adUnitId);
+    auto& st = *services().ads;
+    bool fail = st.failLoads;
+    std::string why = st.failMessage;
+    std::string text = st.houseAd();
+    std::weak_ptr<Impl> weak = impl;
+    complete([weak, fail, why, text] {
+        auto b = weak.lock();
+        if (!b || b->destroyed) return;  // gone before its ad came
+        if (fail) {
+            Log::info("ads: banner failed to load: " + why);
+            if (b->owner && b->owner->onAdFailedToLoad) b->owner->onAdFailedToLoad(AdError{why});
+            return;
+        }
+        b->loaded = true;
+        b->visible = true;
+        b->response = "house ad: " + text;
+        refreshBannerDraw(*b->state);
+        Log::info("ads: banner loaded (" + b->response + ")");
+        if (b->owner && b->owner->onAdLoaded) b->owner->onAdLoaded();
+        if (b->owner && b->owner->onAdImpressionRecorded) b->owner->onAdImpressionRecorded();
+    });
+}
+
+void BannerView::show() {
+    if (impl->destroyed) return;
+    impl->visible = true;
+    refreshBannerDraw(*impl->state);
+    Log::info("ads: banner shown");
+}
+
+void BannerView::hide() {
+    if (impl->destroyed) return;
+    impl->visible = false;
+    refreshBannerDraw(*impl->state);
+    Log::info("ads: banner hidden");
+}
+
+void BannerView::destroy() {
+    if (impl->destroyed) return;
+    impl->destroyed = true;
+    impl->visible = false;
+    --impl->state->liveBanners;
+    refreshBannerDraw(*impl->state);
+    Log::info("ads: banner destroyed");
+}
+
+bool BannerView::destroyed() const { return impl->destroyed; }
+bool BannerView::visible() const { return impl->visible && impl->loaded && !impl->destroyed; }
+ResponseInfo BannerView::responseInfo() const { return {impl->response}; }
+const std::string& BannerView::adUnitId() const { return impl->adUnitId; }
+
+void InterstitialAd::load(const std::string& adUnitId, const AdRequest&,
+                          std::function<void(std::shared_ptr<InterstitialAd>, std::optional<AdError>)> completion) {
+    auto& st = *services().ads;
+    Log::info("ads: interstitial load requested for " + adUnitId);
+    bool fail = st.failLoads;
+    std::string why = st.failMessage;
+    std::string text = st.houseAd();
+    st.nextAd++;
+    complete([adUnitId, fail, why, text, completion = std::move(completion)] {
+        if (fail) {
+            Log::info("ads: interstitial failed to load: " + why);
+            if (completion) completion(nullptr, AdError{why});
+            return;
+        }
+        auto ad = std::make_shared<InterstitialAd>();
+        ad->impl = std::make_shared<Impl>();
+        ad->impl->adUnitId = adUnitId;
+        ad->impl->response = "house ad: " + text;
+        auto colon = text.find(':');
+        ad->impl->title = text.substr(0, colon);
+        ad->impl->text = colon == std::string::npos ? "" : text.substr(colon + 2);
+        Log::info("ads: interstitial loaded (" + ad->impl->response + ")");
+        if (completion) completion(ad, std::nullopt);
+    });
+}
+
+bool InterstitialAd::canShowAd() const { return impl && !impl->shown; }
+
+void InterstitialAd::show() {
+    if (!canShowAd()) {
+        Log::info("ads: interstitial cannot be shown");
+        return;
+    }
+    impl->shown = true;
+    auto& st = *services().ads;
+    st.draw.interstitialShown = true;
+    st.draw.interstitialTitle = impl->title;
+    st.draw.interstitialText = impl->text;
+    ++st.interstitialsShown;
+    Log::info("ads: interstitial shown (" + impl->response + ")");
+}
+
+ResponseInfo InterstitialAd::responseInfo() const { return {impl ? impl->response : ""}; }
+
+int liveBannerViews() { return services().ads->liveBanners; }
+
+}  // namespace Ads
+}  // namespace hv

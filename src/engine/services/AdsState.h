@@ -1,0 +1,51 @@
+#pragma once
+// The desktop ad layer: house ads for the maker's games, never a network.
+// What a window backend should draw is kept here (the visible banner strip and
+// the interstitial card); tests make loads fail and deliver completions from
+// another thread through the hooks below.
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Ads.h"
+
+namespace hv {
+
+class MainThreadQueue;
+
+struct AdsDrawState {
+    bool bannerVisible = false;
+    Ads::AdPosition bannerPosition = Ads::AdPosition::Bottom;
+    int bannerWidth = 320, bannerHeight = 50;  // the standard banner, in density-independent pixels
+    std::string bannerText;
+    bool interstitialShown = false;
+    std::string interstitialTitle, interstitialText;
+};
+
+struct AdsState {
+    bool initialized = false;
+    int liveBanners = 0;
+    uint64_t nextAd = 1;
+    // Test hooks.
+    bool failLoads = false;
+    std::string failMessage = "No fill";
+    // Completions run on a service thread, then reach the main loop through the queue.
+    bool completeOnThread = false;
+    AdsDrawState draw;
+    std::vector<std::string> houseAds = {"Pinewhirl: penalty shoot-out with Santa", "Frostjig: Santa's dance show",
+                                         "Hollyvane: track Santa on Christmas Eve"};
+    int interstitialsShown = 0;
+    std::vector<std::weak_ptr<Ads::BannerView::Impl>> banners;  // the last visible one is drawn
+    std::vector<std::thread> threads;                          // test completions, joined at the end
+    ~AdsState();
+    std::string houseAd() { return houseAds[(nextAd - 1) % houseAds.size()]; }
+};
+
+// The ad state of the running game (for a window backend and tests).
+AdsState& adsState();
+// Closes the interstitial card (the desktop backend's close control).
+void closeInterstitial();
+
+}  // namespace hv
