@@ -1,0 +1,77 @@
+#include "tracker/NorthPoleMapLoader.h"
+
+#include "app/ShareSheet.h"
+#include "platform/Application.h"
+#include "platform/DeviceClock.h"
+#include "platform/Input.h"
+#include "platform/Location.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+#include "platform/SceneManager.h"
+#include "tracker/ChristmasCalendar.h"
+#include "tracker/MapLoader.h"
+#include "tracker/StaticMap.h"
+
+namespace hv {
+
+void NorthPoleMapLoader::start() {
+    lat = -1;
+    lng = -1;
+    S().gpsStatus = GPS_STATUS_LOCATING;
+    if (auto* r = gameObject().renderer()) r->enabled = false;
+    startTask(locationWorks());
+    S().showingButtons = 0;
+    labelStyle.fontSize = MapLoader::labelFontSize(Screen::height());
+}
+
+Task NorthPoleMapLoader::locationWorks() {
+    bool located = false;
+    co_await locatePlayer(lat, lng, located);
+    if (located) co_await downloadMap();
+    Location::stop();
+}
+
+Task NorthPoleMapLoader::downloadMap() {
+    S().gpsStatus = GPS_STATUS_DOWNLOADINGMAP;
+    const int size = 640;
+    float santaLat = kSantaLatitude, santaLng = lng;
+    Log::info("Santa's longitude " + generalNumber(santaLng));
+    std::string url = staticMapUrl({lat, lng, santaLat, santaLng}, size);
+    Log::info("Map request " + url);
+    co_await fetchMapPicture(&gameObject(), url);
+    S().gpsStatus = GPS_STATUS_READY;
+}
+
+void NorthPoleMapLoader::gotoNorthPole() { SceneManager::loadScene("northpolemenu"); }
+void NorthPoleMapLoader::btnGoBack() { SceneManager::loadScene("main"); }
+
+void NorthPoleMapLoader::share() {
+    if (Application::isAndroid()) ShareSheet::share("Hollyvane", ShareSheet::mapScreensText());
+}
+
+float NorthPoleMapLoader::daysToChristmas() {
+    LocalTime now = DeviceClock::now();
+    Log::info("Now: " + formatLocalTime(now) + ", Christmas Eve target: " + formatLocalTime(christmasEveTarget(now)));
+    return daysToChristmasAt(now);
+}
+
+float NorthPoleMapLoader::dishtance(float currentlat, float currentlon, float targetlat, float targetlon) {
+    return dishtanceMetres(currentlat, currentlon, targetlat, targetlon);
+}
+
+void NorthPoleMapLoader::describe(ClassBuilder<NorthPoleMapLoader>& c) {
+    c.state("lat", &NorthPoleMapLoader::lat)
+        .state("lng", &NorthPoleMapLoader::lng)
+        .field("labelStyle", &NorthPoleMapLoader::labelStyle)
+        .op("gotoNorthPole", &NorthPoleMapLoader::gotoNorthPole)
+        .op("btnGoBack", &NorthPoleMapLoader::btnGoBack)
+        .op("share", &NorthPoleMapLoader::share)
+        .classField("showingButtons", &Statics::showingButtons)
+        .classField("gpsStatus", &Statics::gpsStatus)
+        .classValue("GPS_STATUS_LOCATING", [] { return GPS_STATUS_LOCATING; })
+        .classValue("GPS_STATUS_FAILED", [] { return GPS_STATUS_FAILED; })
+        .classValue("GPS_STATUS_DOWNLOADINGMAP", [] { return GPS_STATUS_DOWNLOADINGMAP; })
+        .classValue("GPS_STATUS_READY", [] { return GPS_STATUS_READY; });
+}
+
+}  // namespace hv

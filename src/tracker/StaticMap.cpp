@@ -1,0 +1,73 @@
+#include "tracker/StaticMap.h"
+
+#include <cstdio>
+
+#include "platform/Http.h"
+#include "platform/ImageDecode.h"
+#include "platform/Location.h"
+#include "platform/Log.h"
+#include "platform/Picture.h"
+#include "platform/Renderer.h"
+#include "platform/Settings.h"
+
+namespace hv {
+
+std::string generalNumber(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+    return buf;
+}
+
+std::string staticMapUrl(const std::string& address, const std::string& key, const std::string& playerIcon,
+                         const std::string& santaIcon, const MapMarkers& m, int size) {
+    const std::string me = generalNumber(m.lat) + "," + generalNumber(m.lng);
+    const std::string santa = generalNumber(m.santaLat) + "," + generalNumber(m.santaLng);
+    const std::string px = std::to_string(size);
+    return address + "?center=" + me + "&size=" + px + "x" + px + "&maptype=roadmap&sensor=true&markers=icon:" + playerIcon + "%7C" +
+           me + "&markers=icon:" + santaIcon + "%7C" + santa + "&path=color:0x0000ff%7Cweight:5%7C" + me + "%7C" + santa + "&key=" +
+           Http::escape(key);
+}
+
+std::string staticMapUrl(const MapMarkers& m, int size) {
+    std::string base = Settings::get("map.address");
+    // No service configured: the built-in offline renderer answers the same request.
+    if (base.empty()) base = "builtin:";
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return staticMapUrl(base + "/maps/api/staticmap", Settings::get("map.key"), Settings::get("map.icon.player"),
+                        Settings::get("map.icon.santa"), m, size);
+}
+
+Task locatePlayer(float& lat, float& lng, bool& located) {
+    located = false;
+    if (!Location::isEnabledByUser()) co_await Wait::nextFrame();
+    Location::start();
+    int maxWait = 20;
+    while (Location::status() == LocationStatus::Initializing && maxWait >= 1) {
+        co_await Wait::seconds(1);
+        --maxWait;
+    }
+    if (maxWait < 1) co_await Wait::nextFrame();
+    if (Location::status() == LocationStatus::Failed) {
+        Log::info("**************Unable to determine device location");
+        co_await Wait::nextFrame();
+        co_return;
+    }
+    LocationInfo info = Location::lastData();
+    lat = info.latitude;
+    lng = info.longitude;
+    located = true;
+    Log::info("Location: " + generalNumber(lat) + " " + generalNumber(lng) + " " + std::to_string(info.timestamp));
+}
+
+Task fetchMapPicture(GameObject* mapObject, std::string url) {
+    Ref<GameObject> target(mapObject);
+    HttpRequestRef req = Http::get(url);
+    co_await Wait::request(req);
+    if (!target || !target->renderer()) co_return;
+    PictureRef picture = Pictures::create(4, 4, "staticmap");
+    loadImage(*picture, req->body());
+    target->renderer()->material().picture = picture;
+    if (req->failed()) Log::info("map request failed: " + req->error());
+}
+
+}  // namespace hv

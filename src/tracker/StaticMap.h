@@ -1,0 +1,33 @@
+#pragma once
+// What the two map loaders share: the static-map request, the player's
+// position from the location service, and the map picture download.
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Task.h"
+
+namespace hv {
+
+// A single-precision value in its general form: at most seven significant
+// digits, no trailing zeros, a full stop as decimal separator.
+std::string generalNumber(float v);
+
+struct MapMarkers {
+    float lat, lng;        // the player
+    float santaLat, santaLng;
+};
+// The static-map request address for the configured service, markers and a
+// path from the player to Santa.
+std::string staticMapUrl(const MapMarkers& m, int size = 640);
+// The same with explicit service values (tests).
+std::string staticMapUrl(const std::string& address, const std::string& key, const std::string& playerIcon,
+                         const std::string& santaIcon, const MapMarkers& m, int size);
+
+// Starts the location service and waits (up to about 20 s) for it; sets
+// `located` and the position unless the service failed. The caller stops the
+// service.
+Task locatePlayer(float& lat, float& lng, bool& located);
+// GETs the map and decodes it into a fresh picture on the object's renderer.
+Task fetchMapPicture(GameObject* mapObject, std::string url);
+
+}  // namespace hv
