@@ -1,5 +1,7 @@
 #include "app/Constants.h"
 #include "app/GameComponents.h"
+#include "app/NorthPoleButtonsScript.h"
+#include "app/ObjectClicker.h"
 #include "app/PlaceholderScreen.h"
 #include "app/PlayerPrefsManager.h"
 #include "app/ScreenLoggerScript.h"
@@ -15,6 +17,8 @@ void registerAppComponents(Registry& r) {
     r.add<PlayerPrefsManager>("PlayerPrefsManager", &PlayerPrefsManager::describe);
     r.add<Constants>("Constants", &Constants::describe);
     r.add<DelmeCapScript>("DelmeCapScript", &DelmeCapScript::describe);
+    r.add<ObjectClicker>("ObjectClicker", &ObjectClicker::describe);
+    r.add<NorthPoleButtonsScript>("NorthPoleButtonsScript", &NorthPoleButtonsScript::describe);
     r.add<PlaceholderScreen>("PlaceholderScreen", &PlaceholderScreen::describe);
 }
 

@@ -1,0 +1,177 @@
+#include "engine/art/VillagePainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "stb_truetype.h"
+
+namespace hv::village {
+
+Color rgb(int r, int g, int b, float a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
+
+Painter::Painter(int width, int height) : w_(width), h_(height), px_(static_cast<size_t>(width * height * 4), 0.0f) {}
+
+void Painter::clear(Color c) {
+    for (size_t i = 0; i < px_.size(); i += 4) px_[i] = c.r, px_[i + 1] = c.g, px_[i + 2] = c.b, px_[i + 3] = c.a;
+}
+
+void Painter::blend(int x, int y, Color c, float coverage) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_ || coverage <= 0) return;
+    float a = c.a * coverage;
+    float* p = &px_[static_cast<size_t>((y * w_ + x) * 4)];
+    float outA = a + p[3] * (1 - a);
+    if (outA <= 1e-6f) return;
+    p[0] = (c.r * a + p[0] * p[3] * (1 - a)) / outA;
+    p[1] = (c.g * a + p[1] * p[3] * (1 - a)) / outA;
+    p[2] = (c.b * a + p[2] * p[3] * (1 - a)) / outA;
+    p[3] = outA;
+}
+
+// Four by four samples per pixel give smooth edges.
+template <class Inside, class Shade>
+void Painter::fillShaded(float x0, float y0, float x1, float y1, Inside inside, Shade shade) {
+    int ix0 = std::max(0, static_cast<int>(std::floor(x0))), iy0 = std::max(0, static_cast<int>(std::floor(y0)));
+    int ix1 = std::min(w_ - 1, static_cast<int>(std::ceil(x1))), iy1 = std::min(h_ - 1, static_cast<int>(std::ceil(y1)));
+    for (int y = iy0; y <= iy1; ++y)
+        for (int x = ix0; x <= ix1; ++x) {
+            int n = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx)
+                    if (inside(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4)) ++n;
+            if (n) blend(x, y, shade(x + 0.5f, y + 0.5f), n / 16.0f);
+        }
+}
+
+template <class Inside>
+void Painter::fill(float x0, float y0, float x1, float y1, Color c, Inside inside) {
+    fillShaded(x0, y0, x1, y1, inside, [c](float, float) { return c; });
+}
+
+void Painter::rect(float x, float y, float w, float h, Color c) {
+    fill(x, y, x + w, y + h, c, [=](float px, float py) { return px >= x && px < x + w && py >= y && py < y + h; });
+}
+
+namespace {
+bool inRoundRect(float px, float py, float x, float y, float w, float h, float r) {
+    if (px < x || py < y || px >= x + w || py >= y + h) return false;
+    float cx = std::clamp(px, x + r, x + w - r), cy = std::clamp(py, y + r, y + h - r);
+    return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
+}
+Color mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+}  // namespace
+
+void Painter::roundRect(float x, float y, float w, float h, float r, Color c) {
+    fill(x, y, x + w, y + h, c, [=](float px, float py) { return inRoundRect(px, py, x, y, w, h, r); });
+}
+
+void Painter::gradientRoundRect(float x, float y, float w, float h, float r, Color top, Color bottom) {
+    fillShaded(x, y, x + w, y + h, [=](float px, float py) { return inRoundRect(px, py, x, y, w, h, r); },
+               [=](float, float py) { return mix(top, bottom, std::clamp((py - y) / h, 0.0f, 1.0f)); });
+}
+
+void Painter::ellipse(float cx, float cy, float rx, float ry, Color c) {
+    fill(cx - rx, cy - ry, cx + rx, cy + ry, c, [=](float px, float py) {
+        float dx = (px - cx) / rx, dy = (py - cy) / ry;
+        return dx * dx + dy * dy <= 1;
+    });
+}
+
+void Painter::polygon(const std::vector<Vec2>& pts, Color c) {
+    if (pts.size() < 3) return;
+    float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
+    for (auto& p : pts) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    fill(x0, y0, x1, y1, c, [&](float px, float py) {
+        bool in = false;
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+            const Vec2 &a = pts[i], &b = pts[j];
+            if ((a.y > py) != (b.y > py) && px < (b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x) in = !in;
+        }
+        return in;
+    });
+}
+
+void Painter::line(float x0, float y0, float x1, float y1, float t, Color c) {
+    float r = t / 2;
+    fill(std::min(x0, x1) - r, std::min(y0, y1) - r, std::max(x0, x1) + r, std::max(y0, y1) + r, c, [=](float px, float py) {
+        float dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+        float k = len2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0f, 1.0f) : 0;
+        float ex = px - (x0 + k * dx), ey = py - (y0 + k * dy);
+        return ex * ex + ey * ey <= r * r;
+    });
+}
+
+namespace {
+// The bold sans face the desktop window uses too.
+const std::vector<unsigned char>* fontData() {
+    static std::vector<unsigned char> data;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+            std::ifstream in(path, std::ios::binary);
+            if (!in) continue;
+            data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (!data.empty()) break;
+        }
+    });
+    return data.empty() ? nullptr : &data;
+}
+}  // namespace
+
+bool Painter::text(const std::string& s, float cx, float cy, float pixelHeight, Color c, Color outline, float outlineWidth) {
+    const auto* data = fontData();
+    if (!data) return false;
+    stbtt_fontinfo font;
+    if (!stbtt_InitFont(&font, data->data(), stbtt_GetFontOffsetForIndex(data->data(), 0))) return false;
+    float scale = stbtt_ScaleForPixelHeight(&font, pixelHeight);
+    int ascent, descent, gap;
+    stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
+    float width = 0;
+    for (unsigned char ch : s) {
+        int adv, lsb;
+        stbtt_GetCodepointHMetrics(&font, ch, &adv, &lsb);
+        width += adv * scale;
+    }
+    float baseline = cy + (ascent + descent) * scale / 2;
+    auto draw = [&](float ox, float oy, Color col) {
+        float x = cx - width / 2 + ox;
+        for (unsigned char ch : s) {
+            int adv, lsb, bx0, by0, bx1, by1;
+            stbtt_GetCodepointHMetrics(&font, ch, &adv, &lsb);
+            stbtt_GetCodepointBitmapBox(&font, ch, scale, scale, &bx0, &by0, &bx1, &by1);
+            int gw = bx1 - bx0, gh = by1 - by0;
+            if (gw > 0 && gh > 0) {
+                std::vector<unsigned char> glyph(static_cast<size_t>(gw * gh));
+                stbtt_MakeCodepointBitmap(&font, glyph.data(), gw, gh, gw, scale, scale, ch);
+                int left = static_cast<int>(std::lround(x)) + bx0, top = static_cast<int>(std::lround(baseline + oy)) + by0;
+                for (int y = 0; y < gh; ++y)
+                    for (int gx = 0; gx < gw; ++gx) blend(left + gx, top + y, col, glyph[static_cast<size_t>(y * gw + gx)] / 255.0f);
+            }
+            x += adv * scale;
+        }
+    };
+    if (outlineWidth > 0 && outline.a > 0)
+        for (int i = 0; i < 16; ++i) {
+            float a = i * kPi / 8;
+            draw(std::cos(a) * outlineWidth, std::sin(a) * outlineWidth, outline);
+        }
+    draw(0, 0, c);
+    return true;
+}
+
+PictureRef Painter::toPicture(const std::string& name) const {
+    auto p = std::make_shared<Picture>();
+    p->name = name;
+    p->width = w_;
+    p->height = h_;
+    p->rgba.resize(px_.size());
+    for (size_t i = 0; i < px_.size(); ++i) p->rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(px_[i], 0.0f, 1.0f) * 255));
+    return p;
+}
+
+}  // namespace hv::village
