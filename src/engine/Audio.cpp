@@ -2,6 +2,7 @@
 
 #include "engine/Backend.h"
 #include "engine/Game.h"
+#include "engine/audio/Synth.h"
 #include "platform/GameObject.h"
 
 namespace hv {
@@ -16,6 +17,7 @@ int AudioSource::index() const {
 void AudioSource::play() {
     auto& g = Game::current();
     startedAt = g.realtime();
+    if (length <= 0) length = Synth::length(clip);
     g.recorder().sound(owner_.path(), index(), "play");
     if (g.backend()) g.backend()->audioPlay(*this);
 }

@@ -90,6 +90,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
     cl.game.screen.width = std::stoi(m[1]);
     cl.game.screen.height = std::stoi(m[2]);
     cl.game.screen.dpi = m[4].matched ? std::stof(m[4]) : 420.0f;
+    cl.screenGiven = app.count("--screen") > 0;
+    cl.dpiGiven = cl.screenGiven && m[4].matched;
     for (auto& s : sets) {
         auto eq = s.find('=');
         std::string key = s.substr(0, eq);

@@ -11,6 +11,8 @@ struct CommandLine {
     GameOptions game;
     bool headless = false;
     std::optional<std::string> script;  // "-" for standard input
+    bool screenGiven = false;           // --screen was on the command line
+    bool dpiGiven = false;              // ... with an @DPI part
     int exitCode = -1;                  // >= 0: stop now with this code (help, bad options)
 };
 

@@ -1,0 +1,102 @@
+#include "backend/desktop/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+
+namespace hv {
+
+namespace {
+SDL_AudioDeviceID openDevice(void* self, SDL_AudioSpec& have, void (*cb)(void*, Uint8*, int)) {
+    SDL_AudioSpec want{};
+    want.freq = Synth::kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = cb;
+    want.userdata = self;
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+}
+}  // namespace
+
+AudioMixer::AudioMixer() {
+    SDL_AudioSpec have{};
+    std::string why;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        device_ = openDevice(this, have, &AudioMixer::callback);
+        if (device_) silent_ = false;
+    }
+    if (!device_) {
+        why = SDL_GetError();
+        // No sound card: SDL does not fall back by itself.
+        SDL_AudioQuit();
+        if (SDL_AudioInit("dummy") == 0) device_ = openDevice(this, have, &AudioMixer::callback);
+        Log::warn("sound: no audio device (" + why + "); the game runs silent");
+    }
+    if (device_) {
+        rate_ = have.freq;
+        channels_ = have.channels;
+        SDL_PauseAudioDevice(device_, 0);
+    }
+}
+
+AudioMixer::~AudioMixer() {
+    if (device_) SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioMixer::play(Key key, const std::string& clip, float volume, bool loop) {
+    auto c = Synth::clip(clip);
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::erase_if(voices_, [&](const Voice& v) { return v.key == key; });
+    voices_.push_back({key, c, 0.0, static_cast<double>(c->rate) / rate_, volume, loop});
+}
+
+void AudioMixer::stop(Key key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::erase_if(voices_, [&](const Voice& v) { return v.key == key; });
+}
+
+void AudioMixer::keepOnly(const std::set<Key>& live) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::erase_if(voices_, [&](const Voice& v) { return v.loop && !live.count(v.key); });
+}
+
+int AudioMixer::voices() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(voices_.size());
+}
+
+void AudioMixer::callback(void* self, Uint8* stream, int len) {
+    auto* m = static_cast<AudioMixer*>(self);
+    m->mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)) / m->channels_);
+}
+
+void AudioMixer::mix(float* out, int frames) {
+    std::fill(out, out + static_cast<size_t>(frames) * channels_, 0.0f);
+    float master = std::clamp(master_.load(), 0.0f, 1.0f);
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& v : voices_) {
+        const auto& s = v.clip->samples;
+        if (s.empty()) continue;
+        float g = v.volume * master;
+        for (int i = 0; i < frames; ++i) {
+            if (v.pos >= static_cast<double>(s.size())) {
+                if (!v.loop) break;
+                v.pos = std::fmod(v.pos, static_cast<double>(s.size()));
+            }
+            auto k = static_cast<size_t>(v.pos);
+            float frac = static_cast<float>(v.pos - static_cast<double>(k));
+            float a = s[k], b = k + 1 < s.size() ? s[k + 1] : (v.loop ? s[0] : 0.0f);
+            float x = (a + (b - a) * frac) * g;
+            for (int c = 0; c < channels_; ++c) out[static_cast<size_t>(i) * channels_ + c] += x;
+            v.pos += v.step;
+        }
+    }
+    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.pos >= static_cast<double>(v.clip->samples.size()); });
+    // A soft limit keeps several loud voices from clipping harshly.
+    for (int i = 0; i < frames * channels_; ++i) out[i] = std::tanh(out[i]);
+}
+
+}  // namespace hv

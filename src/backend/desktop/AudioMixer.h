@@ -1,0 +1,59 @@
+#pragma once
+// SDL audio output: mixes the synthesised clips of playing sound sources,
+// scaled by the listener volume. With no sound device it runs silently on
+// SDL's dummy driver.
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "engine/audio/Synth.h"
+
+namespace hv {
+
+class AudioMixer {
+public:
+    AudioMixer();
+    ~AudioMixer();
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    // A source is known by its object's id and its index in the object's list.
+    struct Key {
+        uint64_t object;
+        int index;
+        auto operator<=>(const Key&) const = default;
+    };
+    void play(Key key, const std::string& clip, float volume, bool loop);
+    void stop(Key key);
+    void setMasterVolume(float v) { master_.store(v); }
+    // Looping voices whose source is gone stop; one-shots play out.
+    void keepOnly(const std::set<Key>& live);
+    int voices();
+    bool silent() const { return silent_; }
+
+private:
+    static void callback(void* self, Uint8* stream, int len);
+    void mix(float* out, int frames);
+
+    struct Voice {
+        Key key;
+        std::shared_ptr<const Synth::Clip> clip;
+        double pos = 0;
+        double step = 1;
+        float volume = 1;
+        bool loop = false;
+    };
+    SDL_AudioDeviceID device_ = 0;
+    int rate_ = Synth::kRate, channels_ = 2;
+    bool silent_ = true;
+    std::mutex mutex_;
+    std::vector<Voice> voices_;
+    std::atomic<float> master_{1.0f};
+};
+
+}  // namespace hv

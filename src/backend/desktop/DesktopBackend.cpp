@@ -1,0 +1,228 @@
+#include "backend/desktop/DesktopBackend.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "engine/Game.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+
+namespace hv {
+
+DesktopBackend::DesktopBackend(SDL_Window* window) : window_(window) {
+    scene_ = std::make_unique<SceneRenderer>(textures_);
+    ui_ = std::make_unique<UiPainter>(textures_);
+    mixer_ = std::make_unique<AudioMixer>();
+}
+
+DesktopBackend::~DesktopBackend() = default;
+
+Vec2 DesktopBackend::toScreen(Game& game, float wx, float wy) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    auto& s = game.screen();
+    float x = wx * static_cast<float>(s.width) / static_cast<float>(std::max(1, ww));
+    float y = wy * static_cast<float>(s.height) / static_cast<float>(std::max(1, wh));
+    return {x, static_cast<float>(s.height) - y};
+}
+
+void DesktopBackend::flushMoves(Game& game) {
+    auto& in = game.input();
+    if (pendingMouse_) {
+        in.mouseMove(*pendingMouse_);
+        if (pendingFingerMove_) in.touch(0, TouchPhase::Moved, *pendingMouse_);
+    }
+    pendingMouse_.reset();
+    pendingFingerMove_ = false;
+    for (auto& [f, p] : pendingTouch_) in.touch(f, TouchPhase::Moved, p);
+    pendingTouch_.clear();
+}
+
+void DesktopBackend::handle(Game& game, const SDL_Event& e) {
+    auto& in = game.input();
+    if (e.type == SDL_QUIT) {
+        game.requestQuit();
+        return;
+    }
+    if (scripted) return;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) return;  // real touches arrive as fingers
+            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            if (b < 0) return;
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            flushMoves(game);
+            Vec2 p = toScreen(game, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            in.mouseButton(b, down, p);
+            if (b == 0 && down != mouseFinger_) {
+                in.touch(0, down ? TouchPhase::Began : TouchPhase::Ended, p);
+                mouseFinger_ = down;
+            }
+            return;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            pendingMouse_ = toScreen(game, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            pendingFingerMove_ = pendingFingerMove_ || mouseFinger_;
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            auto& s = game.screen();
+            Vec2 p(e.tfinger.x * static_cast<float>(s.width), (1 - e.tfinger.y) * static_cast<float>(s.height));
+            if (e.type == SDL_FINGERDOWN) {
+                // The lowest free finger number; 0 is the mouse's while it is down.
+                std::set<int> used;
+                for (auto& [id, n] : fingers_) used.insert(n);
+                if (mouseFinger_) used.insert(0);
+                int n = 0;
+                while (used.count(n)) ++n;
+                fingers_[e.tfinger.fingerId] = n;
+                flushMoves(game);
+                in.touch(n, TouchPhase::Began, p);
+                return;
+            }
+            auto it = fingers_.find(e.tfinger.fingerId);
+            if (it == fingers_.end()) return;
+            if (e.type == SDL_FINGERMOTION) {
+                pendingTouch_[it->second] = p;
+                return;
+            }
+            flushMoves(game);
+            in.touch(it->second, TouchPhase::Ended, p);
+            fingers_.erase(it);
+            return;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) return;
+            Key k;
+            switch (e.key.keysym.sym) {
+                case SDLK_ESCAPE:
+                case SDLK_AC_BACK: k = Key::Escape; break;
+                case SDLK_LEFT: k = Key::Left; break;
+                case SDLK_RIGHT: k = Key::Right; break;
+                case SDLK_UP: k = Key::Up; break;
+                case SDLK_DOWN: k = Key::Down; break;
+                case SDLK_s: k = Key::S; break;
+                case SDLK_SPACE: k = Key::Space; break;
+                default: return;
+            }
+            in.key(k, e.type == SDL_KEYDOWN);
+            return;
+        }
+        default: return;
+    }
+}
+
+void DesktopBackend::syncScreen(Game& game) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    auto& s = game.screen();
+    if (s.width != w || s.height != h) {
+        s.width = w;
+        s.height = h;
+    }
+}
+
+void DesktopBackend::pollInput(Game& game) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(game, e);
+    flushMoves(game);
+    syncScreen(game);
+}
+
+void DesktopBackend::draw(Game& game, int width, int height, float dt) {
+    drawCalls_ = scene_->draw(game, width, height);
+    ui_->build(game, dt);
+    ui_->render(width, height);
+}
+
+void DesktopBackend::present(Game& game) {
+    scene_->advanceTrails(game);
+    float dt = static_cast<float>(game.realtime() - lastRealtime_);
+    lastRealtime_ = game.realtime();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    draw(game, w, h, dt);
+
+    mixer_->setMasterVolume(game.listenerVolume);
+    std::set<AudioMixer::Key> live;
+    game.forEachObject([&](GameObject& o) {
+        auto sources = o.audioSources();
+        for (size_t i = 0; i < sources.size(); ++i) live.insert({o.id(), static_cast<int>(i)});
+    });
+    mixer_->keepOnly(live);
+    if (++frames_ % 120 == 0) textures_.collect();
+    SDL_GL_SwapWindow(window_);
+}
+
+std::string DesktopBackend::saveFrame(Game& game, const std::string& path, int superSize) {
+    int k = std::clamp(superSize, 1, 8);
+    int w = game.screen().width * k, h = game.screen().height * k;
+    gl::Target target;
+    if (!target.create(w, h)) return "screenshot: cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " offscreen frame";
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    draw(game, w, h, 1.0f / 60.0f);
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4), flipped(px.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    target.destroy();
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) std::copy_n(&px[static_cast<size_t>(h - 1 - y) * row], row, &flipped[static_cast<size_t>(y) * row]);
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    int ok;
+    if (ext == ".jpg" || ext == ".jpeg") {
+        std::vector<uint8_t> rgb;
+        rgb.reserve(static_cast<size_t>(w) * h * 3);
+        for (size_t i = 0; i < flipped.size(); i += 4) rgb.insert(rgb.end(), {flipped[i], flipped[i + 1], flipped[i + 2]});
+        ok = stbi_write_jpg(path.c_str(), w, h, 3, rgb.data(), 92);
+    } else {
+        ok = stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row));
+    }
+    return ok ? "" : "screenshot: cannot write " + path;
+}
+
+void DesktopBackend::captureScreenshot(Game& game, const std::string& path, int superSize) {
+    std::string err = saveFrame(game, path, superSize);
+    if (!err.empty()) Log::error(err);
+}
+
+void DesktopBackend::openURL(const std::string& url) {
+    if (scripted) return;  // scripted runs record the link and leave the desktop alone
+    if (SDL_OpenURL(url.c_str()) != 0) Log::warn(std::string("open link failed: ") + SDL_GetError());
+}
+
+void DesktopBackend::audioPlay(AudioSource& s) {
+    if (s.clip.empty()) return;
+    mixer_->play({s.gameObject().id(), s.index()}, s.clip, s.volume, s.loop);
+}
+
+void DesktopBackend::audioStop(AudioSource& s) { mixer_->stop({s.gameObject().id(), s.index()}); }
+
+void DesktopBackend::orientationChanged(Game& game) {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    float sx = dw > 0 ? static_cast<float>(ww) / static_cast<float>(dw) : 1, sy = dh > 0 ? static_cast<float>(wh) / static_cast<float>(dh) : 1;
+    auto& s = game.screen();
+    if (s.width == dw && s.height == dh) return;
+    SDL_SetWindowSize(window_, static_cast<int>(static_cast<float>(s.width) * sx + 0.5f), static_cast<int>(static_cast<float>(s.height) * sy + 0.5f));
+    syncScreen(game);
+    Log::info("window: " + std::to_string(game.screen().width) + "x" + std::to_string(game.screen().height) + " for the new orientation");
+}
+
+}  // namespace hv

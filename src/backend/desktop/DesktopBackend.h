@@ -1,0 +1,67 @@
+#pragma once
+// The window's side of the game: SDL input into InputState, drawing (3D,
+// retained UI, GUI pass) and swapping, captures, links and sound.
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backend/desktop/AudioMixer.h"
+#include "backend/desktop/SceneRenderer.h"
+#include "backend/desktop/TextureCache.h"
+#include "backend/desktop/UiPainter.h"
+#include "engine/Backend.h"
+#include "platform/Math.h"
+
+namespace hv {
+
+class DesktopBackend : public Backend {
+public:
+    // The window's GL context must be current.
+    explicit DesktopBackend(SDL_Window* window);
+    ~DesktopBackend() override;
+
+    // Scripted runs take their input from the script only; the window still
+    // answers being closed.
+    bool scripted = false;
+
+    void pollInput(Game& game) override;
+    void present(Game& game) override;
+    void captureScreenshot(Game& game, const std::string& path, int superSize) override;
+    void openURL(const std::string& url) override;
+    void audioPlay(AudioSource& source) override;
+    void audioStop(AudioSource& source) override;
+    void orientationChanged(Game& game) override;
+
+    // Draws the current state offscreen at superSize times the screen and
+    // writes a PNG (or JPEG for .jpg/.jpeg); empty on success, else why not.
+    std::string saveFrame(Game& game, const std::string& path, int superSize);
+    // Keeps the game's screen equal to the drawable size.
+    void syncScreen(Game& game);
+    int lastDrawCalls() const { return drawCalls_; }
+    AudioMixer& mixer() { return *mixer_; }
+
+private:
+    void handle(Game& game, const SDL_Event& e);
+    Vec2 toScreen(Game& game, float windowX, float windowY) const;
+    void flushMoves(Game& game);
+    void draw(Game& game, int width, int height, float dt);
+
+    SDL_Window* window_;
+    TextureCache textures_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiPainter> ui_;
+    std::unique_ptr<AudioMixer> mixer_;
+    bool mouseFinger_ = false;  // the left button is down, playing finger 0
+    std::optional<Vec2> pendingMouse_;
+    bool pendingFingerMove_ = false;
+    std::map<SDL_FingerID, int> fingers_;  // real touches, by SDL id
+    std::map<int, Vec2> pendingTouch_;
+    long frames_ = 0;
+    int drawCalls_ = 0;
+    double lastRealtime_ = 0;
+};
+
+}  // namespace hv

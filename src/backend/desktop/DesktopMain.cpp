@@ -1,0 +1,66 @@
+#include "backend/desktop/DesktopMain.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "backend/desktop/DesktopSession.h"
+#include "backend/headless/ScriptRunner.h"
+
+namespace hv {
+
+namespace {
+
+int runScript(DesktopSession& s, const std::string& script) {
+    ScriptRunner runner(s.game(), std::cout);
+    runner.step = [&s] { s.frame(1.0 / 60.0); };
+    runner.screenshot = [&s](const std::string& file) { return s.backend().saveFrame(s.game(), file, 1); };
+    std::string err;
+    if (script == "-") {
+        err = runner.run(std::cin, "stdin");
+    } else {
+        std::ifstream in(script);
+        if (!in) {
+            std::cerr << "hollyvane: cannot read script " << script << "\n";
+            return 2;
+        }
+        err = runner.run(in, script);
+    }
+    if (!err.empty()) {
+        std::cerr << "hollyvane: " << err << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+void runInteractive(DesktopSession& s) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double target = 1.0 / 60.0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    double dt = target;
+    while (!s.game().quitRequested()) {
+        Uint64 start = SDL_GetPerformanceCounter();
+        s.frame(dt);
+        // Without a vertical sync (Xvfb, some drivers) keep to about 60 frames a second.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+        if (spent < target - 0.001) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+        Uint64 now = SDL_GetPerformanceCounter();
+        dt = std::min(0.1, static_cast<double>(now - last) / freq);
+        last = now;
+    }
+}
+
+}  // namespace
+
+int runDesktop(const CommandLine& cl) {
+    try {
+        DesktopSession session(cl, {.vsync = !cl.script, .scripted = cl.script.has_value()});
+        if (cl.script) return runScript(session, *cl.script);
+        runInteractive(session);
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "hollyvane: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace hv

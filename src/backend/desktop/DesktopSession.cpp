@@ -1,0 +1,76 @@
+#include "backend/desktop/DesktopSession.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/Log.h"
+
+namespace hv {
+
+DesktopSession::DesktopSession(const CommandLine& cl, SessionOptions options) {
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        throw std::runtime_error(std::string("cannot start the window system: ") + SDL_GetError() + " (run with --headless, or set SDL_VIDEODRIVER=offscreen)");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    int w = kDefaultWidth, h = kDefaultHeight;
+    if (cl.screenGiven) {
+        w = cl.game.screen.width;
+        h = cl.game.screen.height;
+    } else {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 92 / 100) {
+            float k = static_cast<float>(usable.h) * 0.92f / static_cast<float>(h);
+            w = static_cast<int>(static_cast<float>(w) * k);
+            h = static_cast<int>(static_cast<float>(h) * k);
+        }
+    }
+    window_ = SDL_CreateWindow("Hollyvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    if (!window_) {
+        std::string why = SDL_GetError();
+        SDL_Quit();
+        throw std::runtime_error("cannot open a window: " + why + " (run with --headless, or set SDL_VIDEODRIVER=offscreen)");
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        std::string why = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+        throw std::runtime_error("cannot get OpenGL 3.3: " + why);
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    Log::info(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", video driver " + SDL_GetCurrentVideoDriver());
+
+    backend_ = std::make_unique<DesktopBackend>(window_);
+    backend_->scripted = options.scripted;
+
+    GameOptions opts = cl.game;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    opts.screen.width = dw > 0 ? dw : w;
+    opts.screen.height = dh > 0 ? dh : h;
+    float ddpi = 0;
+    if (!cl.dpiGiven && SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        opts.screen.dpi = ddpi;
+    game_ = std::make_unique<Game>(opts);
+    game_->setBackend(backend_.get());
+}
+
+DesktopSession::~DesktopSession() {
+    game_.reset();
+    backend_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+}  // namespace hv

@@ -1,0 +1,190 @@
+#include "backend/desktop/Meshes.h"
+
+#include <array>
+#include <cmath>
+
+namespace hv {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr int kSegments = 28;
+
+void quad(MeshData& m, MeshVertex a, MeshVertex b, MeshVertex c, MeshVertex d) {
+    auto base = static_cast<uint32_t>(m.vertices.size());
+    m.vertices.insert(m.vertices.end(), {a, b, c, d});
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+MeshData box() {
+    MeshData m;
+    // For each face: normal, and the two in-face axes (right, down in picture terms).
+    const float f[6][9] = {
+        {0, 0, -1, 1, 0, 0, 0, -1, 0}, {0, 0, 1, -1, 0, 0, 0, -1, 0}, {1, 0, 0, 0, 0, 1, 0, -1, 0},
+        {-1, 0, 0, 0, 0, -1, 0, -1, 0}, {0, 1, 0, 1, 0, 0, 0, 0, -1}, {0, -1, 0, 1, 0, 0, 0, 0, 1},
+    };
+    for (auto& q : f) {
+        auto v = [&](float su, float sv) {
+            float x = q[0] * 0.5f + q[3] * (su - 0.5f) + q[6] * (sv - 0.5f);
+            float y = q[1] * 0.5f + q[4] * (su - 0.5f) + q[7] * (sv - 0.5f);
+            float z = q[2] * 0.5f + q[5] * (su - 0.5f) + q[8] * (sv - 0.5f);
+            return MeshVertex{x, y, z, q[0], q[1], q[2], su, sv};
+        };
+        quad(m, v(0, 0), v(1, 0), v(1, 1), v(0, 1));
+    }
+    return m;
+}
+
+// A surface of revolution around Y from a profile of (radius, y, normal r, normal y, v).
+MeshData lathe(const std::vector<std::array<float, 5>>& profile) {
+    MeshData m;
+    for (int s = 0; s <= kSegments; ++s) {
+        float a = 2 * kPi * s / kSegments;
+        float c = std::cos(a), sn = std::sin(a);
+        for (auto& p : profile) m.vertices.push_back({p[0] * c, p[1], p[0] * sn, p[2] * c, p[3], p[2] * sn, static_cast<float>(s) / kSegments, p[4]});
+    }
+    auto rows = static_cast<uint32_t>(profile.size());
+    for (uint32_t s = 0; s < kSegments; ++s)
+        for (uint32_t r = 0; r + 1 < rows; ++r) {
+            uint32_t a = s * rows + r, b = (s + 1) * rows + r;
+            m.indices.insert(m.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
+    return m;
+}
+
+void cap(MeshData& m, float y, float radius, float ny) {
+    auto centre = static_cast<uint32_t>(m.vertices.size());
+    m.vertices.push_back({0, y, 0, 0, ny, 0, 0.5f, 0.5f});
+    for (int s = 0; s <= kSegments; ++s) {
+        float a = 2 * kPi * s / kSegments;
+        m.vertices.push_back({radius * std::cos(a), y, radius * std::sin(a), 0, ny, 0, 0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    }
+    for (uint32_t s = 0; s < kSegments; ++s) m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+}
+
+// Half-circle arc of the given radius centred at cy, from angle a0 to a1 (radians from the +Y axis).
+void arc(std::vector<std::array<float, 5>>& p, float r, float cy, float a0, float a1, int steps, float v0, float v1) {
+    for (int i = 0; i <= steps; ++i) {
+        float a = a0 + (a1 - a0) * i / steps;
+        p.push_back({r * std::sin(a), cy + r * std::cos(a), std::sin(a), std::cos(a), v0 + (v1 - v0) * i / steps});
+    }
+}
+
+MeshData sphere() {
+    std::vector<std::array<float, 5>> p;
+    arc(p, 0.5f, 0, 0, kPi, 16, 0, 1);
+    return lathe(p);
+}
+
+MeshData capsule() {
+    std::vector<std::array<float, 5>> p;
+    arc(p, 0.5f, 0.5f, 0, kPi / 2, 8, 0, 0.25f);
+    arc(p, 0.5f, -0.5f, kPi / 2, kPi, 8, 0.75f, 1);
+    return lathe(p);
+}
+
+MeshData cylinder() {
+    MeshData m = lathe({{0.5f, 1, 1, 0, 0}, {0.5f, -1, 1, 0, 1}});
+    cap(m, 1, 0.5f, 1);
+    cap(m, -1, 0.5f, -1);
+    return m;
+}
+
+MeshData cone() {
+    // Side normals lean up by the slope (radius 0.5 over height 1).
+    float nr = 1 / std::sqrt(1.25f), ny = 0.5f / std::sqrt(1.25f);
+    MeshData m = lathe({{0.0001f, 0.5f, nr, ny, 0}, {0.5f, -0.5f, nr, ny, 1}});
+    cap(m, -0.5f, 0.5f, -1);
+    return m;
+}
+
+MeshData plane() {
+    MeshData m;
+    const int n = 10;
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x) {
+            float px = -5 + x, pz = -5 + z;
+            m.vertices.push_back({px, 0, pz, 0, 1, 0, static_cast<float>(x) / n, 1 - static_cast<float>(z) / n});
+        }
+    for (uint32_t z = 0; z < n; ++z)
+        for (uint32_t x = 0; x < n; ++x) {
+            uint32_t a = z * (n + 1) + x, b = a + n + 1;
+            m.indices.insert(m.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
+    return m;
+}
+
+MeshData quadMesh() {
+    MeshData m;
+    quad(m, {-0.5f, 0.5f, 0, 0, 0, -1, 0, 0}, {0.5f, 0.5f, 0, 0, 0, -1, 1, 0}, {0.5f, -0.5f, 0, 0, 0, -1, 1, 1}, {-0.5f, -0.5f, 0, 0, 0, -1, 0, 1});
+    return m;
+}
+
+// One normal per triangle: the average of its corners' smooth normals, which
+// points outwards whatever the winding.
+MeshData faceted(const MeshData& in) {
+    MeshData out;
+    for (size_t i = 0; i + 2 < in.indices.size(); i += 3) {
+        MeshVertex v[3] = {in.vertices[in.indices[i]], in.vertices[in.indices[i + 1]], in.vertices[in.indices[i + 2]]};
+        float nx = v[0].nx + v[1].nx + v[2].nx, ny = v[0].ny + v[1].ny + v[2].ny, nz = v[0].nz + v[1].nz + v[2].nz;
+        float len = std::sqrt(nx * nx + ny * ny + nz * nz);
+        if (len > 0) nx /= len, ny /= len, nz /= len;
+        for (auto& c : v) {
+            c.nx = nx, c.ny = ny, c.nz = nz;
+            out.indices.push_back(static_cast<uint32_t>(out.vertices.size()));
+            out.vertices.push_back(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+MeshData buildShape(Shape s, bool smooth) {
+    MeshData m;
+    switch (s) {
+        case Shape::Box: return box();
+        case Shape::Sphere: m = sphere(); break;
+        case Shape::Cylinder: m = cylinder(); break;
+        case Shape::Cone: m = cone(); break;
+        case Shape::Capsule: m = capsule(); break;
+        case Shape::Plane: return plane();
+        case Shape::Quad: return quadMesh();
+    }
+    return smooth ? m : faceted(m);
+}
+
+MeshSet::~MeshSet() {
+    for (auto& row : meshes_)
+        for (auto& g : row)
+            if (g.vao) {
+                glDeleteVertexArrays(1, &g.vao);
+                glDeleteBuffers(1, &g.vbo);
+                glDeleteBuffers(1, &g.ebo);
+            }
+}
+
+const GpuMesh& MeshSet::get(Shape s, bool smooth) {
+    GpuMesh& g = meshes_[static_cast<int>(s)][smooth ? 1 : 0];
+    if (g.vao) return g;
+    MeshData d = buildShape(s, smooth);
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(MeshVertex)), d.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &g.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(6 * sizeof(float)));
+    g.count = static_cast<GLsizei>(d.indices.size());
+    glBindVertexArray(0);
+    return g;
+}
+
+}  // namespace hv

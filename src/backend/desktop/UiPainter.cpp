@@ -1,0 +1,395 @@
+#include "backend/desktop/UiPainter.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/Game.h"
+#include "engine/GuiPass.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/UI.h"
+
+namespace hv {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProj;
+out vec2 vUV;
+out vec4 vColor;
+void main() { vUV = aUV; vColor = aColor; gl_Position = uProj * vec4(aPos, 0.0, 1.0); }
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 outColor;
+void main() { outColor = vColor * texture(uTex, vUV); }
+)";
+
+ImU32 rgba(Color c, float alpha = 1, float shade = 1) {
+    auto ch = [&](float v) { return std::clamp(v * shade, 0.0f, 1.0f); };
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(ch(c.r), ch(c.g), ch(c.b), std::clamp(c.a * alpha, 0.0f, 1.0f)));
+}
+
+ImTextureID texId(GLuint t) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(t)); }
+
+Rect toGui(const Rect& r, float screenH) { return {r.x, screenH - r.y - r.height, r.width, r.height}; }
+
+bool isDefaultStyle(const GuiStyle& s) {
+    GuiStyle d;
+    return s.fontSize == d.fontSize && s.align == d.align && !s.background && s.backgroundColor.a <= 0 && s.textColor == d.textColor &&
+           s.wordWrap == d.wordWrap;
+}
+
+const ImWchar* glyphRanges() {
+    static ImVector<ImWchar> ranges;
+    if (ranges.empty()) {
+        ImFontGlyphRangesBuilder b;
+        b.AddRanges(ImGui::GetIO().Fonts->GetGlyphRangesDefault());
+        static const ImWchar extra[] = {0x0100, 0x017F,  // Latin Extended-A
+                                        0x2010, 0x2044,  // dashes, quotes, bullets, ellipsis
+                                        0x20AC, 0x20AC,  // euro
+                                        0x2190, 0x2193,  // arrows
+                                        0x2600, 0x2606,  // sun, cloud, snowman, stars
+                                        0x2660, 0x2667,  // card suits (hearts)
+                                        0x2713, 0x2717,  // ticks and crosses
+                                        0x2744, 0x2746,  // snowflakes
+                                        0};
+        b.AddRanges(extra);
+        b.BuildRanges(&ranges);
+    }
+    return ranges.Data;
+}
+
+}  // namespace
+
+float UiPainter::minGuiTextSize(int w, int h) { return std::max(12.0f, 0.036f * static_cast<float>(std::min(w, h))); }
+
+UiPainter::UiPainter(TextureCache& textures) : textures_(textures) {
+    IMGUI_CHECKVERSION();
+    ctx_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(ctx_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    io.Fonts->Flags |= ImFontAtlasFlags_NoMouseCursors;
+
+    struct Want {
+        const char* file;
+        float size;
+        bool bold;
+    };
+    const Want wants[] = {{HV_FONT_REGULAR, 18, false}, {HV_FONT_REGULAR, 36, false}, {HV_FONT_REGULAR, 72, false},
+                          {HV_FONT_BOLD, 36, true},     {HV_FONT_BOLD, 72, true},     {HV_FONT_BOLD, 120, true}};
+    for (auto& w : wants) {
+        if (!std::filesystem::exists(w.file)) continue;
+        ImFontConfig cfg;
+        cfg.OversampleH = 1;
+        cfg.OversampleV = 1;
+        cfg.PixelSnapH = false;
+        if (ImFont* f = io.Fonts->AddFontFromFileTTF(w.file, w.size, &cfg, glyphRanges())) fonts_.push_back({f, w.size, w.bold});
+    }
+    if (fonts_.empty()) {
+        Log::warn("window: DejaVu Sans not found (install fonts-dejavu-core); using ImGui's built-in font");
+        ImFont* f = io.Fonts->AddFontDefault();
+        fonts_.push_back({f, 13, false});
+    }
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    glGenTextures(1, &fontTex_);
+    glBindTexture(GL_TEXTURE_2D, fontTex_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    io.Fonts->SetTexID(texId(fontTex_));
+    io.Fonts->ClearTexData();
+
+    program_ = gl::program(kVertex, kFragment);
+    projLoc_ = glGetUniformLocation(program_, "uProj");
+    texLoc_ = glGetUniformLocation(program_, "uTex");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ebo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+    glBindVertexArray(0);
+}
+
+UiPainter::~UiPainter() {
+    glDeleteTextures(1, &fontTex_);
+    glDeleteProgram(program_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ebo_);
+    glDeleteVertexArrays(1, &vao_);
+    ImGui::DestroyContext(ctx_);
+}
+
+ImFont* UiPainter::pick(float size, bool bold) const {
+    const Baked* best = nullptr;
+    for (int pass = 0; pass < 2 && !best; ++pass)
+        for (auto& b : fonts_) {
+            if (pass == 0 && b.bold != bold) continue;
+            // The smallest baked size that is not much smaller than asked.
+            if (b.size >= size * 0.85f && (!best || b.size < best->size)) best = &b;
+        }
+    if (!best)
+        for (auto& b : fonts_)
+            if ((b.bold == bold || fonts_.size() == 1) && (!best || b.size > best->size)) best = &b;
+    return best ? best->font : fonts_.front().font;
+}
+
+float UiPainter::measure(const std::string& t, const rich::Style& s) const {
+    ImFont* f = pick(s.size, s.bold);
+    return f->CalcTextSizeA(s.size, FLT_MAX, 0, t.data(), t.data() + t.size()).x;
+}
+
+void UiPainter::text(ImDrawList* dl, const Rect& r, const std::string& str, const rich::Style& base, int align, bool wrap, float tagScale,
+                     float minSize, float alpha, bool shadow) {
+    if (str.empty() || alpha <= 0.001f) return;
+    auto runs = rich::parse(str, base, tagScale, minSize);
+    float pad = std::min(r.width, r.height) > 40 ? 4.0f : 1.0f;
+    auto lines = rich::layout(runs, wrap ? r.width - 2 * pad : 0, [this](const std::string& t, const rich::Style& s) { return measure(t, s); });
+    float total = 0;
+    for (auto& l : lines) total += l.height;
+    int h = align % 3, v = align / 3;
+    float y = v == 0 ? r.y + pad : v == 1 ? r.y + (r.height - total) / 2 : r.y + r.height - pad - total;
+    for (auto& l : lines) {
+        float x = h == 0 ? r.x + pad : h == 1 ? r.x + (r.width - l.width) / 2 : r.x + r.width - pad - l.width;
+        for (auto& p : l.pieces) {
+            ImFont* f = pick(p.style.size, p.style.bold);
+            ImVec2 pos(x + p.x, y + (l.height - p.style.size * 1.18f) / 2 + (l.ascent - p.style.size) * 0.8f + p.style.size * 0.06f);
+            const char* b = p.text.data();
+            const char* e = b + p.text.size();
+            if (shadow) {
+                float o = std::max(1.0f, p.style.size * 0.05f);
+                dl->AddText(f, p.style.size, ImVec2(pos.x + o * 0.6f, pos.y + o), rgba({0, 0, 0.05f, 0.45f * p.style.a}, alpha), b, e);
+            }
+            dl->AddText(f, p.style.size, pos, rgba({p.style.r, p.style.g, p.style.b, p.style.a}, alpha), b, e);
+        }
+        y += l.height;
+    }
+}
+
+void UiPainter::image(ImDrawList* dl, GLuint tex, const Rect& r, Color tint, float alpha, float fill, int method, float rounding) {
+    ImU32 col = rgba(tint, alpha);
+    if ((col >> IM_COL32_A_SHIFT) == 0 || fill <= 0) return;
+    ImTextureID id = tex ? texId(tex) : texId(fontTex_);
+    ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    auto uvAt = [&](float fx, float fy) { return tex ? ImVec2(fx, fy) : white; };
+    if (fill >= 1 || method == 0 || method == 1) {
+        // Horizontal fills grow from the left, vertical ones from the bottom.
+        float x1 = r.x + r.width, y0 = r.y, u1 = 1, v0 = 0;
+        if (fill < 1 && method == 0) x1 = r.x + r.width * fill, u1 = fill;
+        if (fill < 1 && method == 1) y0 = r.y + r.height * (1 - fill), v0 = 1 - fill;
+        if (rounding > 0 && fill >= 1)
+            dl->AddImageRounded(id, ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), uvAt(0, 0), uvAt(1, 1), col, rounding);
+        else
+            dl->AddImage(id, ImVec2(r.x, y0), ImVec2(x1, r.y + r.height), uvAt(0, v0), uvAt(u1, 1), col);
+        return;
+    }
+    // Radial: a fan clockwise from twelve o'clock.
+    const int steps = std::max(2, static_cast<int>(std::ceil(64 * fill)));
+    ImVec2 c(r.x + r.width / 2, r.y + r.height / 2);
+    auto edge = [&](float a) {
+        float dx = std::sin(a), dy = -std::cos(a);
+        float tx = std::fabs(dx) > 1e-6f ? (r.width / 2) / std::fabs(dx) : 1e9f;
+        float ty = std::fabs(dy) > 1e-6f ? (r.height / 2) / std::fabs(dy) : 1e9f;
+        float t = std::min(tx, ty);
+        return ImVec2(c.x + dx * t, c.y + dy * t);
+    };
+    dl->PushTextureID(id);
+    dl->PrimReserve(steps * 3, steps + 2);
+    auto base = static_cast<ImDrawIdx>(dl->_VtxCurrentIdx);
+    dl->PrimWriteVtx(c, uvAt(0.5f, 0.5f), col);
+    for (int i = 0; i <= steps; ++i) {
+        ImVec2 p = edge(2 * 3.14159265f * fill * static_cast<float>(i) / static_cast<float>(steps));
+        dl->PrimWriteVtx(p, uvAt((p.x - r.x) / r.width, (p.y - r.y) / r.height), col);
+    }
+    for (int i = 0; i < steps; ++i) {
+        dl->PrimWriteIdx(base);
+        dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + 1 + i));
+        dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + 2 + i));
+    }
+    dl->PopTextureID();
+}
+
+void UiPainter::element(ImDrawList* dl, Game& game, UIElement& ui, float screenH) {
+    float alpha = ui.effectiveAlpha();
+    if (alpha <= 0.001f) return;
+    Rect g = toGui(ui.screenRect(), screenH);
+    if (g.width <= 0 || g.height <= 0) return;
+    float k = UI::scale();
+    bool fullScreen = g.width >= screenW_ - 1 && g.height >= screenH_ - 1;
+    GLuint tex = ui.picture ? textures_.get(ui.picture).id : 0;
+    rich::Style ts;
+    ts.size = std::max(6.0f, static_cast<float>(ui.fontSize) * k);
+    ts.r = ui.textColor.r, ts.g = ui.textColor.g, ts.b = ui.textColor.b, ts.a = ui.textColor.a;
+    int align = static_cast<int>(ui.align);
+    switch (ui.kind) {
+        case UIKind::Panel: {
+            float round = fullScreen ? 0 : std::min(std::min(g.width, g.height) * 0.12f, 28 * k);
+            if (tex)
+                image(dl, tex, g, ui.color, alpha, 1, 0, round);
+            else if (ui.color.a > 0)
+                dl->AddRectFilled(ImVec2(g.x, g.y), ImVec2(g.x + g.width, g.y + g.height), rgba(ui.color, alpha), round);
+            break;
+        }
+        case UIKind::Image:
+            image(dl, tex, g, ui.color, alpha, ui.fill, static_cast<int>(ui.fillMethod), 0);
+            break;
+        case UIKind::Text:
+            if (ui.color.a > 0) dl->AddRectFilled(ImVec2(g.x, g.y), ImVec2(g.x + g.width, g.y + g.height), rgba(ui.color, alpha));
+            ts.bold = ui.fontSize >= 64;
+            text(dl, g, ui.text, ts, align, true, k, 6, alpha, true);
+            break;
+        case UIKind::Button: {
+            bool over = g.contains(mouseGui_);
+            float shade = !ui.interactable ? 0.55f : (over && mouseHeld_) ? 0.78f : over ? 1.08f : 1.0f;
+            float a = ui.interactable ? alpha : alpha * 0.6f;
+            float round = std::min(g.width, g.height) * 0.3f;
+            ImVec2 p0(g.x, g.y), p1(g.x + g.width, g.y + g.height);
+            if (tex) {
+                image(dl, tex, g, {ui.color.r * shade, ui.color.g * shade, ui.color.b * shade, ui.color.a}, a, 1, 0, 0);
+            } else if (ui.color.a > 0) {
+                float drop = std::max(2.0f, g.height * 0.06f);
+                dl->AddRectFilled(ImVec2(p0.x, p0.y + drop), ImVec2(p1.x, p1.y + drop), rgba({0, 0, 0.04f, 0.35f}, a * ui.color.a), round);
+                dl->AddRectFilled(p0, p1, rgba(ui.color, a, shade), round);
+                dl->AddRectFilled(p0, ImVec2(p1.x, p0.y + g.height * 0.5f), rgba({1, 1, 1, 0.13f}, a * ui.color.a), round, ImDrawFlags_RoundCornersTop);
+                dl->AddRect(p0, p1, rgba({1, 1, 1, 0.35f}, a * ui.color.a), round, 0, std::max(1.0f, 2.5f * k));
+            }
+            ts.bold = true;
+            text(dl, g, ui.text, ts, align, true, k, 6, a, true);
+            break;
+        }
+        case UIKind::Slider: {
+            float span = ui.maxValue - ui.minValue;
+            float t = span != 0 ? std::clamp((ui.value - ui.minValue) / span, 0.0f, 1.0f) : 0;
+            float cy = g.y + g.height / 2, th = std::max(4.0f, g.height * 0.28f);
+            dl->AddRectFilled(ImVec2(g.x, cy - th / 2), ImVec2(g.x + g.width, cy + th / 2), rgba({0.1f, 0.12f, 0.2f, 0.8f}, alpha), th / 2);
+            dl->AddRectFilled(ImVec2(g.x, cy - th / 2), ImVec2(g.x + g.width * t, cy + th / 2), rgba(ui.color, alpha), th / 2);
+            dl->AddCircleFilled(ImVec2(g.x + g.width * t, cy), g.height * 0.42f, rgba({1, 1, 1, 1}, alpha), 24);
+            break;
+        }
+    }
+    (void)game;
+}
+
+void UiPainter::guiItem(ImDrawList* dl, Game& game, const GuiItem& item) {
+    const GuiStyle& st = item.style;
+    bool plain = isDefaultStyle(st);
+    const Rect& g = item.rect;
+    float minSize = minGuiTextSize(game.screen().width, game.screen().height);
+    ImVec2 p0(g.x, g.y), p1(g.x + g.width, g.y + g.height);
+    float round = std::min(std::min(g.width, g.height) * 0.18f, minSize);
+    int align = static_cast<int>(st.align);
+    bool hasBackground = st.background || st.backgroundColor.a > 0;
+    if (hasBackground) {
+        GLuint tex = st.background ? textures_.get(st.background).id : 0;
+        image(dl, tex, g, st.background ? Color{1, 1, 1, 1} : st.backgroundColor, 1, 1, 0, 0);
+    }
+    if (item.kind == "box") {
+        if (!hasBackground) {
+            dl->AddRectFilled(p0, p1, rgba({0.06f, 0.08f, 0.18f, 0.93f}), round);
+            dl->AddRect(p0, p1, rgba({0.75f, 0.85f, 1, 0.45f}), round, 0, std::max(1.0f, minSize * 0.08f));
+        }
+        if (plain) align = static_cast<int>(TextAlign::UpperCenter);
+    } else if (item.kind == "button") {
+        if (!hasBackground) {
+            bool over = g.contains(mouseGui_);
+            float shade = over && mouseHeld_ ? 0.78f : over ? 1.1f : 1.0f;
+            dl->AddRectFilled(p0, p1, rgba({0.22f, 0.32f, 0.58f, 1}, 1, shade), round);
+            dl->AddRectFilled(p0, ImVec2(p1.x, p0.y + g.height * 0.5f), rgba({1, 1, 1, 0.12f}), round, ImDrawFlags_RoundCornersTop);
+            dl->AddRect(p0, p1, rgba({0.8f, 0.88f, 1, 0.6f}), round, 0, std::max(1.0f, minSize * 0.08f));
+        }
+        if (plain) align = static_cast<int>(TextAlign::MiddleCenter);
+    }
+    rich::Style ts;
+    ts.size = st.fontSize > 0 ? static_cast<float>(st.fontSize) : minSize * 1.2f;
+    ts.r = st.textColor.r, ts.g = st.textColor.g, ts.b = st.textColor.b, ts.a = st.textColor.a;
+    ts.bold = item.kind == "button";
+    Rect inner = item.kind == "box" ? Rect{g.x, g.y + minSize * 0.3f, g.width, g.height - minSize * 0.3f} : g;
+    text(dl, inner, item.text, ts, align, st.wordWrap, 1, minSize, 1, true);
+}
+
+void UiPainter::build(Game& game, float dt) {
+    ImGui::SetCurrentContext(ctx_);
+    ImGuiIO& io = ImGui::GetIO();
+    screenW_ = static_cast<float>(std::max(1, game.screen().width));
+    screenH_ = static_cast<float>(std::max(1, game.screen().height));
+    io.DisplaySize = ImVec2(screenW_, screenH_);
+    io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
+    Vec2 m = game.input().mousePosition();
+    mouseGui_ = Vec2(m.x, screenH_ - m.y);
+    mouseHeld_ = game.input().mouseHeld(0);
+    ImGui::NewFrame();
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    game.forEachObject([&](GameObject& o) {
+        if (UIElement* ui = o.ui()) element(dl, game, *ui, screenH_);
+    }, false);
+    for (const GuiItem& item : game.gui().lastItems) guiItem(dl, game, item);
+    ImGui::Render();
+}
+
+void UiPainter::render(int fbW, int fbH) {
+    ImGui::SetCurrentContext(ctx_);
+    ImDrawData* dd = ImGui::GetDrawData();
+    if (!dd || dd->CmdListsCount == 0) return;
+    float sx = static_cast<float>(fbW) / screenW_, sy = static_cast<float>(fbH) / screenH_;
+    glViewport(0, 0, fbW, fbH);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glUseProgram(program_);
+    glUniform1i(texLoc_, 0);
+    const float L = 0, R = screenW_, T = 0, B = screenH_;
+    const float proj[16] = {2 / (R - L), 0, 0, 0, 0, 2 / (T - B), 0, 0, 0, 0, -1, 0, (R + L) / (L - R), (T + B) / (B - T), 0, 1};
+    glUniformMatrix4fv(projLoc_, 1, GL_FALSE, proj);
+    glBindVertexArray(vao_);
+    glActiveTexture(GL_TEXTURE0);
+    for (int n = 0; n < dd->CmdListsCount; ++n) {
+        const ImDrawList* cl = dd->CmdLists[n];
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cl->VtxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawVert)), cl->VtxBuffer.Data,
+                     GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cl->IdxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawIdx)), cl->IdxBuffer.Data,
+                     GL_STREAM_DRAW);
+        for (const ImDrawCmd& cmd : cl->CmdBuffer) {
+            if (cmd.UserCallback) continue;
+            float x0 = std::max(0.0f, cmd.ClipRect.x), y0 = std::max(0.0f, cmd.ClipRect.y);
+            float x1 = std::min(screenW_, cmd.ClipRect.z), y1 = std::min(screenH_, cmd.ClipRect.w);
+            if (x1 <= x0 || y1 <= y0) continue;
+            glScissor(static_cast<GLint>(x0 * sx), static_cast<GLint>((screenH_ - y1) * sy), static_cast<GLsizei>((x1 - x0) * sx + 0.5f),
+                      static_cast<GLsizei>((y1 - y0) * sy + 0.5f));
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
+            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                     reinterpret_cast<void*>(static_cast<intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))), static_cast<GLint>(cmd.VtxOffset));
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+}  // namespace hv
