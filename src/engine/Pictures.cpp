@@ -4,6 +4,8 @@
 
 #include "engine/Game.h"
 #include "engine/PictureLibrary.h"
+#include "engine/art/Art.h"
+#include "engine/art/VillagePictures.h"
 #include "platform/Picture.h"
 
 extern "C" {
@@ -42,6 +44,10 @@ PictureRef Pictures::create(int width, int height, const std::string& name) {
 // Shipped pictures are shared and read-only: code that changes pixels makes
 // its own picture with create().
 PictureRef Pictures::get(const std::string& name) {
+    static std::once_flag villageArt;
+    std::call_once(villageArt, village::registerVillagePictures);
+    static std::once_flag artOnce;
+    std::call_once(artOnce, art::registerPictures);
     std::lock_guard<std::mutex> lock(gMutex);
     if (auto it = cache().find(name); it != cache().end()) return it->second;
     PictureRef p;
