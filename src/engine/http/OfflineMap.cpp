@@ -193,29 +193,35 @@ MapQuery parse(const std::string& query) {
 // ---- land outlines ----
 
 using Ring = std::vector<LatLng>;
+using Country = std::vector<Ring>;  // outer rings and holes, filled even-odd together
 
-// assets/maps/land.txt: one ring per line, "lng,lat lng,lat ...".
-const std::vector<Ring>& landRings(const std::string& file) {
+// assets/maps/land.txt: one country per line, rings separated by " | ",
+// each ring "lng,lat lng,lat ...".
+const std::vector<Country>& countries(const std::string& file) {
     static std::mutex m;
-    static std::map<std::string, std::vector<Ring>> cache;
+    static std::map<std::string, std::vector<Country>> cache;
     std::lock_guard<std::mutex> lock(m);
     auto it = cache.find(file);
     if (it != cache.end()) return it->second;
-    std::vector<Ring> rings;
+    std::vector<Country> all;
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
-        std::istringstream f(line);
-        Ring r;
-        std::string pt;
-        while (f >> pt) {
-            double lng = 0, lat = 0;
-            if (std::sscanf(pt.c_str(), "%lf,%lf", &lng, &lat) == 2) r.push_back({lat, lng});
+        Country c;
+        for (auto& ringText : split(line, '|')) {
+            std::istringstream f(ringText);
+            Ring r;
+            std::string pt;
+            while (f >> pt) {
+                double lng = 0, lat = 0;
+                if (std::sscanf(pt.c_str(), "%lf,%lf", &lng, &lat) == 2) r.push_back({lat, lng});
+            }
+            if (r.size() >= 3) c.push_back(std::move(r));
         }
-        if (r.size() >= 3) rings.push_back(std::move(r));
+        if (!c.empty()) all.push_back(std::move(c));
     }
-    return cache.emplace(file, std::move(rings)).first->second;
+    return cache.emplace(file, std::move(all)).first->second;
 }
 
 // ---- drawing ----
@@ -261,20 +267,22 @@ struct Canvas {
                 if (cover > 0) blend(x, y, c, cover);
             }
     }
-    // Even-odd scanline fill of one ring of pixel points.
-    void polygon(const std::vector<std::pair<double, double>>& pts, Rgba c) {
+    // Even-odd scanline fill of rings of pixel points (holes included).
+    void polygon(const std::vector<std::vector<std::pair<double, double>>>& rings, Rgba c) {
         double minY = 1e18, maxY = -1e18, minX = 1e18, maxX = -1e18;
-        for (auto& [x, y] : pts) minY = std::min(minY, y), maxY = std::max(maxY, y), minX = std::min(minX, x), maxX = std::max(maxX, x);
+        for (auto& pts : rings)
+            for (auto& [x, y] : pts) minY = std::min(minY, y), maxY = std::max(maxY, y), minX = std::min(minX, x), maxX = std::max(maxX, x);
         if (maxY < 0 || minY >= h || maxX < 0 || minX >= w) return;
         std::vector<double> xs;
         for (int y = std::max(0, static_cast<int>(minY)); y <= std::min(h - 1, static_cast<int>(maxY)); ++y) {
             double sy = y + 0.5;
             xs.clear();
-            for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-                auto [xi, yi] = pts[i];
-                auto [xj, yj] = pts[j];
-                if ((yi > sy) != (yj > sy)) xs.push_back(xi + (sy - yi) / (yj - yi) * (xj - xi));
-            }
+            for (auto& pts : rings)
+                for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+                    auto [xi, yi] = pts[i];
+                    auto [xj, yj] = pts[j];
+                    if ((yi > sy) != (yj > sy)) xs.push_back(xi + (sy - yi) / (yj - yi) * (xj - xi));
+                }
             std::sort(xs.begin(), xs.end());
             for (size_t k = 0; k + 1 < xs.size(); k += 2) {
                 int a = std::max(0, static_cast<int>(std::lround(xs[k]))), b = std::min(w, static_cast<int>(std::lround(xs[k + 1])));
@@ -348,30 +356,29 @@ std::string render(const MapQuery& q, const std::string& landFile) {
     c.fill(ocean);
     // The world repeats sideways when it is narrower than the picture.
     int copies = static_cast<int>(std::ceil(v.w / v.scale)) + 1;
-    for (auto& ring : landRings(landFile)) {
-        std::vector<std::pair<double, double>> pts;
-        pts.reserve(ring.size());
-        double prevX = 0;
-        for (size_t i = 0; i < ring.size(); ++i) {
-            double wx = mercX(ring[i].lng) - v.cx;
-            if (i == 0)
-                wx = wrapHalf(wx);
-            else
-                wx = prevX + wrapHalf(wx - prevX);  // keep the ring continuous
-            prevX = wx;
-            pts.push_back({v.w / 2 + wx * v.scale, v.h / 2 + (mercY(ring[i].lat) - v.cy) * v.scale});
+    for (auto& country : countries(landFile)) {
+        std::vector<std::vector<std::pair<double, double>>> rings;
+        for (auto& ring : country) {
+            std::vector<std::pair<double, double>> pts;
+            pts.reserve(ring.size());
+            // The outlines are split at the antimeridian, so a ring is drawn
+            // as it is, once per repetition of the world.
+            for (auto& p : ring) pts.push_back({v.w / 2 + (mercX(p.lng) - v.cx) * v.scale, v.h / 2 + (mercY(p.lat) - v.cy) * v.scale});
+            rings.push_back(std::move(pts));
         }
-        for (int k = -copies; k <= copies; ++k) {
-            auto shifted = pts;
-            for (auto& p : shifted) p.first += k * v.scale;
+        for (int k = -copies - 1; k <= copies + 1; ++k) {
+            auto shifted = rings;
+            for (auto& r : shifted)
+                for (auto& p : r) p.first += k * v.scale;
             c.polygon(shifted, land);
-            for (size_t i = 0; i < shifted.size(); ++i) {
-                auto& a = shifted[i];
-                auto& b = shifted[(i + 1) % shifted.size()];
-                if (std::max(a.first, b.first) < -2 || std::min(a.first, b.first) > v.w + 2) continue;
-                if (std::max(a.second, b.second) < -2 || std::min(a.second, b.second) > v.h + 2) continue;
-                c.line(a.first, a.second, b.first, b.second, 1.2, coast);
-            }
+            for (auto& r : shifted)
+                for (size_t i = 0; i < r.size(); ++i) {
+                    auto& a = r[i];
+                    auto& b = r[(i + 1) % r.size()];
+                    if (std::max(a.first, b.first) < -2 || std::min(a.first, b.first) > v.w + 2) continue;
+                    if (std::max(a.second, b.second) < -2 || std::min(a.second, b.second) > v.h + 2) continue;
+                    c.line(a.first, a.second, b.first, b.second, 1.2, coast);
+                }
         }
     }
     // Parallels and meridians.
