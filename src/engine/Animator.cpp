@@ -1,24 +1,180 @@
+// Animation players: the controller (engine/animation) says which clip each
+// state plays and how states follow one another; the player keeps the state,
+// its time and the parameters, and writes the sampled clip into the objects.
 #include "platform/Animator.h"
 
+#include <cmath>
+
+#include "engine/Game.h"
+#include "engine/animation/AnimationController.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "platform/Renderer.h"
+#include "platform/UI.h"
+
 namespace hv {
+
+namespace {
+
+// The controller a player names, looked up in the running game; a player
+// whose controller cannot be read plays nothing (the loader reports it).
+const AnimController* controllerOf(Animator& a) {
+    if (a.controller.empty()) return nullptr;
+    auto* c = static_cast<const AnimController*>(a.runtime);
+    if (c && c->name == a.controller) return c;
+    a.runtime = nullptr;
+    Game* g = Game::currentOrNull();
+    if (!g) return nullptr;
+    try {
+        a.runtime = const_cast<AnimController*>(animController(*g, a.controller).get());
+    } catch (const SceneError& e) {
+        Log::error(std::string("animator on ") + a.gameObject().path() + ": " + e.what());
+        a.controller.clear();
+    }
+    return static_cast<const AnimController*>(a.runtime);
+}
+
+void applyCurve(GameObject& root, const AnimCurve& c, float t) {
+    GameObject* o = c.path.empty() ? &root : root.find(c.path);
+    if (!o) return;
+    Vec3 v = c.sample(t);
+    Transform& tr = o->transform();
+    auto setAxis = [](Vec3 base, int axis, float x) {
+        base[axis] = x;
+        return base;
+    };
+    switch (c.property) {
+        case AnimProperty::Position: tr.setLocalPosition(v); break;
+        case AnimProperty::PositionX: tr.setLocalPosition(setAxis(tr.localPosition(), 0, v.x)); break;
+        case AnimProperty::PositionY: tr.setLocalPosition(setAxis(tr.localPosition(), 1, v.x)); break;
+        case AnimProperty::PositionZ: tr.setLocalPosition(setAxis(tr.localPosition(), 2, v.x)); break;
+        case AnimProperty::Rotation: tr.setLocalEulerAngles(v); break;
+        case AnimProperty::RotationX: tr.setLocalEulerAngles(setAxis(tr.localEulerAngles(), 0, v.x)); break;
+        case AnimProperty::RotationY: tr.setLocalEulerAngles(setAxis(tr.localEulerAngles(), 1, v.x)); break;
+        case AnimProperty::RotationZ: tr.setLocalEulerAngles(setAxis(tr.localEulerAngles(), 2, v.x)); break;
+        case AnimProperty::Scale: tr.setLocalScale(v); break;
+        case AnimProperty::ScaleX: tr.setLocalScale(setAxis(tr.localScale(), 0, v.x)); break;
+        case AnimProperty::ScaleY: tr.setLocalScale(setAxis(tr.localScale(), 1, v.x)); break;
+        case AnimProperty::ScaleZ: tr.setLocalScale(setAxis(tr.localScale(), 2, v.x)); break;
+        case AnimProperty::Active: o->setActive(v.x > 0.5f); break;
+        case AnimProperty::UiAlpha:
+            if (o->ui()) o->ui()->alpha = v.x;
+            break;
+        case AnimProperty::UiFill:
+            if (o->ui()) o->ui()->setFill(v.x);
+            break;
+        case AnimProperty::UiValue:
+            if (o->ui()) o->ui()->setValue(v.x);
+            break;
+        case AnimProperty::CameraFov:
+            if (o->camera()) o->camera()->fieldOfView = v.x;
+            break;
+        case AnimProperty::LightIntensity:
+            if (o->light()) o->light()->intensity = v.x;
+            break;
+    }
+}
+
+// Where in its clip a state stands after t seconds.
+float clipTime(const AnimState& s, float t) {
+    float len = s.length();
+    if (len <= 0) return 0;
+    if (s.loop) return std::fmod(t, len);
+    return t < len ? t : len;
+}
+
+void applyState(GameObject& obj, const AnimState& s, float t) {
+    if (!s.clip) return;
+    float ct = clipTime(s, t);
+    for (auto& c : s.clip->curves) applyCurve(obj, c, ct);
+}
+
+}  // namespace
 
 void Animator::play(const std::string& state) {
     state_ = state;
     time_ = 0;
+    heldEnd = false;
+    const AnimController* c = controllerOf(*this);
+    if (!c) return;
+    const AnimState* s = c->state(state);
+    if (!s) {
+        Log::error("animator on " + owner_.path() + ": controller \"" + c->name + "\" has no state \"" + state + "\"");
+        return;
+    }
+    // The state shows at once, even on a hidden object whose clip shows it.
+    if (enabled) applyState(owner_, *s, 0);
 }
 
 bool Animator::getBool(const std::string& p) const {
     auto it = bools_.find(p);
-    return it != bools_.end() && it->second;
+    if (it != bools_.end()) return it->second;
+    if (auto* c = static_cast<const AnimController*>(runtime); c && c->bools.count(p)) return c->bools.at(p);
+    return false;
 }
 
 float Animator::getFloat(const std::string& p) const {
     auto it = floats_.find(p);
-    return it == floats_.end() ? 0.0f : it->second;
+    if (it != floats_.end()) return it->second;
+    if (auto* c = static_cast<const AnimController*>(runtime); c && c->floats.count(p)) return c->floats.at(p);
+    return 0.0f;
 }
 
 void Animator::advance(float dt) {
-    if (enabled) time_ += dt * speed;
+    if (!enabled) return;
+    const AnimController* c = controllerOf(*this);
+    if (!c) {
+        time_ += dt * speed;
+        return;
+    }
+    if (c->unscaledTime)
+        if (Game* g = Game::currentOrNull()) dt = static_cast<float>(g->unscaledDeltaTime());
+
+    // A transition whose conditions hold moves to its state at once.
+    for (auto& t : c->transitions) {
+        if (t.to == state_ || (t.from != "*" && t.from != state_)) continue;
+        bool holds = true;
+        for (auto& cond : t.when) {
+            switch (cond.kind) {
+                case AnimCondition::Bool: holds = holds && getBool(cond.parameter) == cond.is; break;
+                case AnimCondition::Greater: holds = holds && getFloat(cond.parameter) > cond.value; break;
+                case AnimCondition::Less: holds = holds && getFloat(cond.parameter) < cond.value; break;
+            }
+        }
+        if (holds) {
+            state_ = t.to;
+            time_ = 0;
+            heldEnd = false;
+            break;
+        }
+    }
+
+    const AnimState* s = c->state(state_);
+    if (!s) {
+        time_ += dt * speed;
+        return;
+    }
+    float rate = speed * s->speed * (s->speedParameter.empty() ? 1.0f : getFloat(s->speedParameter));
+    time_ += dt * rate;
+    // A finished clip hands over to its next state with the time left over.
+    for (int hops = 0; hops < 16 && !s->loop && !s->next.empty() && time_ >= s->length(); ++hops) {
+        applyState(owner_, *s, s->length());
+        float left = time_ - s->length();
+        const AnimState* n = c->state(s->next);
+        state_ = n->name;
+        float nrate = speed * n->speed * (n->speedParameter.empty() ? 1.0f : getFloat(n->speedParameter));
+        time_ = rate > 0 && nrate > 0 ? left / rate * nrate : 0;
+        s = n;
+        rate = nrate;
+        heldEnd = false;
+    }
+    // A held clip writes its last frame once and then leaves the objects to
+    // the game's code.
+    if (heldEnd) return;
+    applyState(owner_, *s, time_);
+    if (!s->loop && s->next.empty() && time_ >= s->length()) heldEnd = true;
 }
 
 }  // namespace hv

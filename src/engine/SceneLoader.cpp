@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/animation/AnimationController.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -262,6 +263,18 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
             an.enabled = flag(a, "enabled", true, ctx);
             an.speed = num(a, "speed", 1.0f, ctx);
             if (a.contains("state")) an.setStateRaw(text(a, "state", "", ctx), 0);
+        }
+        if (!an.controller.empty()) {
+            std::shared_ptr<const AnimController> c;
+            try {
+                c = requireAnimController(dir_, an.controller);
+            } catch (const SceneError& e) {
+                ctx.fail(std::string("animator: ") + e.what());
+            }
+            if (an.currentStateName().empty())
+                an.setStateRaw(c->defaultState, 0);
+            else if (!c->state(an.currentStateName()))
+                ctx.fail("animator: controller \"" + an.controller + "\" has no state \"" + an.currentStateName() + "\"");
         }
     }
     if (j.contains("audio")) {

@@ -29,10 +29,11 @@ public:
 
     // Engine use.
     void advance(float dt);
-    void setStateRaw(const std::string& s, float t) { state_ = s, time_ = t; }
+    void setStateRaw(const std::string& s, float t) { state_ = s, time_ = t, heldEnd = false; }
     const std::map<std::string, bool>& bools() const { return bools_; }
     const std::map<std::string, float>& floats() const { return floats_; }
     void* runtime = nullptr;  // controller playback data
+    bool heldEnd = false;     // a held clip has written its last frame
 
 private:
     GameObject& owner_;

@@ -48,6 +48,7 @@ public:
     void* body = nullptr;
     Vec3 pendingVelocity{0};
     Vec3 pendingAngular{0};
+    Vec3 pendingForce{0};  // continuous force waiting for the body's first step
 
 private:
     GameObject& owner_;
