@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -165,6 +167,39 @@ TEST_F(ServerFixture, ServerNotSignedByATrustedAuthorityFailsAtTheConnection) {
         EXPECT_TRUE(http[0].contains("error"));
     }
     EXPECT_TRUE(rows("SELECT * FROM requests").empty());
+}
+
+TEST(ServerBinary, PrintsItsPortAndServesOverTls) {
+    ASSERT_TRUE(pki().ok);
+    std::string db = test::freshDir() + "/server.sqlite";
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::execl(HV_SERVER, HV_SERVER, "--port", "0", "--cert", pki().cert.c_str(), "--key", pki().key.c_str(), "--db", db.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    FILE* f = ::fdopen(out[0], "r");
+    char line[128] = {};
+    int port = 0;
+    if (std::fgets(line, sizeof line, f)) std::sscanf(line, "listening on port %d", &port);
+    ASSERT_GT(port, 0) << line;
+    {
+        test::TestGame g;
+        g.opts.settings["tls.ca"] = pki().ca;
+        g.start();
+        auto r = Http::get("https://127.0.0.1:" + std::to_string(port) + "/webapps/games/hollyvane/reportappstarted.php?uniqueplayerid=a%20b");
+        ASSERT_TRUE(pump(g, r));
+        EXPECT_EQ(r->status(), 200) << r->error();
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::fclose(f);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(Http, RecordedAddressesNeverCarryTheMapKey) {

@@ -43,6 +43,7 @@ void complete(std::function<void()> done) {
 }
 
 void refreshBannerDraw(AdsState& st) {
+    std::erase_if(st.banners, [](const std::weak_ptr<Ads::BannerView::Impl>& w) { return w.expired(); });
     st.draw.bannerVisible = false;
     for (auto& w : st.banners) {
         auto b = w.lock();
