@@ -18,6 +18,7 @@
 #include "platform/Device.h"
 #include "platform/Location.h"
 #include "platform/Push.h"
+#include "platform/SceneManager.h"
 #include "platform/Social.h"
 
 using namespace hv;
@@ -264,6 +265,21 @@ TEST(Ads, BannerViewsAreCountedUntilDestroyed) {
     EXPECT_EQ(Ads::liveBannerViews(), 1);  // hidden is still alive
     second.reset();                        // dropped without destroy(): gone all the same
     EXPECT_EQ(Ads::liveBannerViews(), 0);
+}
+
+TEST(Ads, EnteringABannerSceneTwiceKeepsOneBannerView) {
+    test::TestGame g;
+    g.start();
+    for (int visit = 0; visit < 2; ++visit) {
+        SceneManager::loadScene("countdown");
+        g.frames(3);
+        EXPECT_EQ(Ads::liveBannerViews(), 1);
+        EXPECT_TRUE(adsState().draw.bannerVisible);
+    }
+    SceneManager::loadScene("main");
+    g.frames(3);
+    EXPECT_FALSE(adsState().draw.bannerVisible);  // hidden, not destroyed, when its scene goes
+    EXPECT_EQ(adsState().mostLiveBanners, 1);
 }
 
 TEST(Android, SendIntentIsRecordedAndCopiedToTheClipboardOnTheDesktop) {

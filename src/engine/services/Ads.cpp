@@ -3,6 +3,7 @@
 // tests, from a service thread through the main-thread queue).
 #include "platform/Ads.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/Game.h"
@@ -88,7 +89,7 @@ BannerView::BannerView(std::string adUnitId, AdPosition position) : impl(std::ma
     impl->position = position;
     impl->id = st->nextAd++;
     st->banners.push_back(impl);
-    ++st->liveBanners;
+    st->mostLiveBanners = std::max(st->mostLiveBanners, ++st->liveBanners);
     Log::info("ads: banner view created for " + impl->adUnitId);
 }
 

@@ -27,6 +27,7 @@ struct AdsDrawState {
 struct AdsState {
     bool initialized = false;
     int liveBanners = 0;
+    int mostLiveBanners = 0;  // high-water mark, for tests
     uint64_t nextAd = 1;
     // Test hooks.
     bool failLoads = false;
