@@ -1,0 +1,230 @@
+// The Santa figure's registration and app-start report against the reference
+// server, its rocking, the push-token upload and the pacing time stamp.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "MakerWebServer.h"
+#include "TestGame.h"
+#include "engine/services/PushState.h"
+#include "engine/services/Services.h"
+#include "platform/Store.h"
+#include "tracker/SantaScriptCS.h"
+#include "tracker/SantaSwivel.h"
+
+using namespace hv;
+
+namespace {
+
+// A certificate authority and a 127.0.0.1 server certificate it signed.
+struct Pki {
+    std::string dir = test::freshDir();
+    bool ok = false;
+    Pki() {
+        std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+        std::string cmd = "cd '" + dir + "' && openssl req -x509" + ec + " -keyout ca.key -out ca.pem -days 2 -subj /CN=SantaTestCA" +
+                          " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign" +
+                          " && openssl req" + ec + " -keyout server.key -out server.csr -subj /CN=127.0.0.1" +
+                          " && printf 'subjectAltName=IP:127.0.0.1\\nbasicConstraints=CA:FALSE\\n' > ext.cnf" +
+                          " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 -extfile ext.cnf" +
+                          " > /dev/null 2>&1";
+        ok = std::system(cmd.c_str()) == 0;
+    }
+    std::string file(const char* name) const { return dir + "/" + name; }
+};
+const Pki& pki() {
+    static Pki p;
+    return p;
+}
+
+// The game's device values hold spaces, "&", "=", "'" and "/".
+constexpr const char* kId = "dev id/1";
+constexpr const char* kName = "Jo's phone & co=1";
+constexpr const char* kModel = "Model X = 2 & more";
+
+struct MakerServer : ::testing::Test {
+    std::string db, dataDir = test::freshDir();
+    std::unique_ptr<hvserver::MakerWebServer> server;
+    int port = -1;
+    void SetUp() override {
+        ASSERT_TRUE(pki().ok) << "openssl could not make the test certificates";
+        db = test::freshDir() + "/server.sqlite";
+        server = std::make_unique<hvserver::MakerWebServer>(
+            hvserver::ServerOptions{"127.0.0.1", 0, pki().file("server.pem"), pki().file("server.key"), db});
+        port = server->start();
+        ASSERT_GT(port, 0) << server->error();
+    }
+    std::unique_ptr<test::TestGame> game() {
+        auto g = std::make_unique<test::TestGame>("2026-12-23T10:00:00", 1, dataDir);
+        g->opts.settings["webserver.host"] = "127.0.0.1:" + std::to_string(port);
+        g->opts.settings["tls.ca"] = pki().file("ca.pem");
+        g->opts.settings["device.id"] = kId;
+        g->opts.settings["device.name"] = kName;
+        g->opts.settings["device.model"] = kModel;
+        g->start();
+        return g;
+    }
+    std::string base() const { return "https://127.0.0.1:" + std::to_string(port) + "/webapps/games/hollyvane/"; }
+    // Frames (with real time for the server thread) until `n` requests of
+    // the scene are done; returns the recorded requests.
+    static Json pump(test::TestGame& g, size_t n, const std::string& part = "webapps") {
+        Json seen = Json::array();
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (seen.size() < n && std::chrono::steady_clock::now() < until) {
+            g.frames(1);
+            Json d = g.dump();
+            for (auto& r : d["http"])
+                if (r["url"].get<std::string>().find(part) != std::string::npos) seen.push_back(r);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return seen;
+    }
+    // Frames until the server holds `n` rows for the query; returns them.
+    std::vector<std::vector<std::string>> waitRows(test::TestGame& g, const std::string& sql, size_t n) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        std::vector<std::vector<std::string>> got;
+        while ((got = rows(sql)).size() < n && std::chrono::steady_clock::now() < until) {
+            g.frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return got;
+    }
+    std::vector<std::vector<std::string>> rows(const std::string& sql) {
+        std::vector<std::vector<std::string>> out;
+        sqlite3* h = nullptr;
+        sqlite3_open(db.c_str(), &h);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                std::vector<std::string> row;
+                for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                    auto* t = sqlite3_column_text(st, i);
+                    row.push_back(t ? reinterpret_cast<const char*>(t) : "");
+                }
+                out.push_back(row);
+            }
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        return out;
+    }
+};
+
+std::vector<std::string> urls(const Json& http, const std::string& part) {
+    std::vector<std::string> out;
+    for (auto& r : http)
+        if (r["url"].get<std::string>().find(part) != std::string::npos) out.push_back(r["url"]);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(MakerServer, FirstStartRegistersAndReportsSecondStartOnlyReports) {
+    const std::string sql =
+        "SELECT endpoint, uniqueplayerid, pushtoken, devicemodel, devicename FROM requests "
+        "WHERE endpoint != 'updatepushtoken.php' ORDER BY endpoint";
+    {
+        auto g = game();
+        ASSERT_EQ(g->run("load one"), "");
+        EXPECT_TRUE(Store::hasKey("PlayedBefore"));  // stored before any answer
+        // The server saw one registration with every value whole, and one report.
+        auto got = waitRows(*g, sql, 2);
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0], (std::vector<std::string>{"reportappstarted.php", kId, "", "", ""}));
+        EXPECT_EQ(got[1], (std::vector<std::string>{"saveuserinfo.php", kId, "", kModel, kName}));
+    }
+    auto g = game();
+    EXPECT_EQ(g->dump()["store"]["PlayedBefore"], "ZZZZZZZZZZ");
+    ASSERT_EQ(g->run("load one"), "");
+    Json http = pump(*g, 1, "reportappstarted");
+    auto got = waitRows(*g, sql, 3);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1][0], "reportappstarted.php");
+    EXPECT_EQ(urls(http, "reportappstarted"), (std::vector<std::string>{base() + "reportappstarted.php?uniqueplayerid=dev%20id%2F1"}));
+    ASSERT_EQ(g->run("seconds 1"), "");
+    Json last = g->dump();
+    for (auto& r : last["http"]) http.push_back(r);
+    EXPECT_TRUE(urls(http, "saveuserinfo").empty());
+    EXPECT_EQ(rows(sql).size(), 3u);
+}
+
+TEST_F(MakerServer, RegistrationAddressCarriesEscapedValuesInOrder) {
+    auto g = game();
+    ASSERT_EQ(g->run("load northpole"), "");
+    Json http = pump(*g, 2, "php?");
+    EXPECT_EQ(urls(http, "saveuserinfo"),
+              (std::vector<std::string>{base() + "saveuserinfo.php?pushtoken=&uniqueplayerid=dev%20id%2F1"
+                                                 "&devicemodel=Model%20X%20%3D%202%20%26%20more&devicename=Jo%27s%20phone%20%26%20co%3D1"}));
+    for (auto& r : http) EXPECT_EQ(r["status"], 200) << r;
+}
+
+TEST_F(MakerServer, PushTokenReachesTheServerAsOneEscapedValue) {
+    auto g = game();
+    // Before any token has arrived, the upload sends an empty token with the identifier.
+    ASSERT_EQ(g->run("load one\ncall PushMessagingScript uploadPushNotificationToken"), "");
+    Json first = pump(*g, 1, "updatepushtoken");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first[0]["url"], base() + "updatepushtoken.php?pushtoken=&uniqueplayerid=dev%20id%2F1");
+
+    auto& s = services();
+    PushTesting::injectToken(s.queue, s.push, "tok:en/with:colons/and/slashes");
+    auto got = waitRows(*g, "SELECT pushtoken, uniqueplayerid FROM requests WHERE endpoint = 'updatepushtoken.php' "
+                            "AND pushtoken = 'tok:en/with:colons/and/slashes'", 1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0][1], kId);
+}
+
+TEST(SantaRegistration, FailedRegistrationIsNotRepeated) {
+    std::string dir = test::freshDir();
+    for (int start = 0; start < 2; ++start) {
+        test::TestGame g("2026-12-23T10:00:00", 1, dir);
+        g.opts.settings["webserver.host"] = "127.0.0.1:9";  // nothing listens
+        g.start();
+        ASSERT_EQ(g.run("load one\nframes 5"), "");
+        Json d = g.dump();
+        EXPECT_EQ(d["store"]["PlayedBefore"], "ZZZZZZZZZZ");
+        EXPECT_EQ(urls(d["http"], "saveuserinfo").size(), start == 0 ? 1u : 0u) << "start " << start;
+        EXPECT_EQ(urls(d["http"], "reportappstarted").size(), 1u);
+        EXPECT_NE(d["log"].dump().find(start == 0 ? "New player" : "Not a new player"), std::string::npos);
+    }
+}
+
+TEST(SantaFigure, FacesTheCameraAndKeepsThePacingStampAcrossVisits) {
+    test::TestGame g;
+    g.start();
+    ASSERT_EQ(g.run("seconds 3\nload one"), "");
+    auto* santa = g.component<SantaScriptCS>("Santa");
+    ASSERT_NE(santa, nullptr);
+    Vec3 toCamera = glm::normalize(g.find("Main Camera")->transform().position() - santa->transform().position());
+    EXPECT_NEAR(glm::dot(santa->transform().forward(), toCamera), 1.0f, 1e-3);
+    EXPECT_EQ(SantaScriptCS::S().timeSinceLastInterstitial, 3);
+    EXPECT_EQ(santa->localnotifications.size(), 8u);
+    ASSERT_EQ(g.run("seconds 5\nload northpole\nload one"), "");
+    EXPECT_EQ(SantaScriptCS::S().timeSinceLastInterstitial, 3);
+}
+
+// The rocking swings are not symmetric: the zero count leans one way.
+TEST(SantaFigure, SwingsCreepOneWayPerFullSwing) {
+    struct Case {
+        bool swivel;   // SantaSwivel about y, else SantaScriptCS about z
+        int steps;
+        float degrees;
+    } cases[] = {
+        {false, 31, -9.3f}, {false, 31 + 124, -8.7f}, {false, 31 + 3 * 124, -7.5f},
+        {true, 31, 9.3f},   {true, 31 + 124, 8.7f},   {true, 31 + 3 * 124, 7.5f},
+    };
+    for (auto& c : cases) {
+        GameObject obj("figure");
+        SantaScriptCS santa;
+        SantaSwivel swivel;
+        Component& comp = c.swivel ? static_cast<Component&>(swivel) : santa;
+        comp.attach(&obj, "figure");
+        for (int i = 0; i < c.steps; ++i) comp.fixedUpdate();
+        Vec3 e = obj.transform().eulerAngles();
+        float turned = wrapDegrees((c.swivel ? e.y : e.z) + 180.0f) - 180.0f;
+        EXPECT_NEAR(turned, c.degrees, 2e-3) << (c.swivel ? "swivel " : "santa ") << c.steps;
+    }
+}
