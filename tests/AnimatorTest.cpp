@@ -74,6 +74,12 @@ TEST(Animator, BoolParameterTransitionStopsTheBox) {
     g.boxAnim().play("Slide");
     g.frames(3);
     EXPECT_EQ(g.boxAnim().currentStateName(), "Slide");
+    // Scripts see the state in the dump.
+    auto dump = g.dump();
+    bool seen = false;
+    for (auto& o : dump["objects"])
+        if (o["path"] == "Box") seen = o["animator"]["state"] == "Slide" && o["animator"]["enabled"] == true;
+    EXPECT_TRUE(seen);
 }
 
 TEST(Animator, NextStateAfterTheClipEndsAndLoops) {

@@ -76,6 +76,25 @@ TEST(Physics, ObjectsMovedByTransformKeepTheirCollidersInStep) {
     EXPECT_EQ(zone.count(true, "Sack"), 1);
 }
 
+TEST(Physics, BodyAddedAtRunTimeCollidesWithPlainColliders) {
+    PhysicsGame g;
+    g.startIn("drop");
+    GameObject* slider = g.find("Slider");
+    slider->addRigidbody().isKinematic = true;
+    g.frames(2);
+    // Moved by code into the catcher: a kinematic body reports plain colliders.
+    slider->transform().setPosition({1.9f, 0.6f, 0});
+    g.frames(3);
+    EXPECT_EQ(g.recorder("Catcher").count(false, "Slider"), 1);
+    EXPECT_EQ(g.recorder("Slider").count(false, "Catcher"), 1);
+    EXPECT_EQ(slider->transform().position(), Vec3(1.9f, 0.6f, 0)) << "nothing pushes a kinematic body";
+    // Made a simulated body, it falls off the catcher's edge.
+    slider->rigidbody()->isKinematic = false;
+    slider->transform().setPosition({3, 3, 0});
+    g.seconds(1);
+    EXPECT_LT(slider->transform().position().y, -1.0f);
+}
+
 TEST(Physics, AnimatedKinematicBodyEntersTriggerOnce) {
     PhysicsGame g;
     g.startIn("anim");

@@ -5,6 +5,7 @@
 #include "engine/Game.h"
 #include "engine/GuiPass.h"
 #include "engine/SqliteStore.h"
+#include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
@@ -72,6 +73,7 @@ Json dumpState(Game& g) {
             comps.push_back(jc);
         }
         jo["components"] = comps;
+        if (auto* a = o.animator()) jo["animator"] = {{"state", a->currentStateName()}, {"enabled", a->enabled}};
         objects.push_back(jo);
         if (auto* e = o.ui()) {
             Json ju = {{"path", o.path()}, {"kind", uiKind(e->kind)}, {"visible", e->visible()}};

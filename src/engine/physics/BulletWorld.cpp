@@ -223,7 +223,12 @@ public:
 
 private:
     void makeWorld() {
-        config_ = std::make_unique<btDefaultCollisionConfiguration>();
+        // The old world goes first: it refers to all the parts below.
+        world_.reset();
+        solver_.reset();
+        broadphase_.reset();
+        dispatcher_.reset();
+        config_ =  std::make_unique<btDefaultCollisionConfiguration>();
         dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
         dispatcher_->setNearCallback(nearCallback);
         broadphase_ = std::make_unique<btDbvtBroadphase>();
