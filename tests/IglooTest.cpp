@@ -176,7 +176,8 @@ TEST(IglooGame, GroundSignAndSantaAreIgnored) {
             // In front of the igloo; two refreshes move it 0.6 of its 3.2 width.
             t.g.find("TryAgain")->transform().setPosition(ray.origin + ray.direction * 8.0f);
         } else {
-            t.g.find("Santa")->transform().setPosition(ray.origin + ray.direction * 8.0f - Vec3(0, 1.3f, 0));
+            GameObject* santa = t.g.find("Santa");
+            santa->transform().setPosition(ray.origin + ray.direction * 8.0f - santa->collider()->center);
         }
         t.g.frames(2);  // the physics world sees moved objects at its next step
         const char* name[] = {"Ground", "TryAgain", "Santa"};

@@ -129,8 +129,9 @@ TEST(NorthPoleMenu, TapOnAControlOverAHouseDoesNotPickIt) {
     Rect card = m.g.find("Canvas/GameCard")->ui()->screenRect();
     Vec2 p(card.x + card.width * 0.5f, card.y + 25);
     Ray ray = Camera::main()->screenPointToRay(p);
-    float t = (ray.origin.y - 1.9f) / -ray.direction.y;  // where the ray is at the house's middle height
-    m.g.find("House2")->transform().setPosition(ray.origin + ray.direction * t - Vec3(0, 1.9f, 0));
+    GameObject* house = m.g.find("House2");
+    float t = (ray.origin.y - 1.9f) / -ray.direction.y;  // where the ray is at a house's middle height
+    house->transform().setPosition(ray.origin + ray.direction * t - house->collider()->center);
     m.g.frames(2);  // the physics world sees moved objects at its next step
     ASSERT_EQ(m.under(p), "House2");
     ASSERT_FALSE(UI::raycastAll(p).empty());

@@ -3,8 +3,9 @@
 northpolemenu.json, tree.json, popigloo.json) from figures composed of
 primitives. Edit the figures here and run it again; the JSON is its output.
 
-Primitives are unit sized and centred: a box is 1 x 1 x 1, a sphere 1 across,
-cylinders and cones 1 across and 1 tall (a cone's tip points up).
+Primitives are centred: a box is 1 x 1 x 1, a sphere 1 across, a cone 1 across
+and 1 tall (its tip points up), a cylinder 1 across and 2 tall. part() takes a
+cylinder's real height and halves the scale for it.
 Run with --check to print where the pickable things land on a 1080 x 1920
 screen instead of writing files.
 """
@@ -46,7 +47,14 @@ def mesh(shape, color, **extra):
 
 
 def part(name, shape, color, pos, scale, rot=None, **extra):
+    if shape == "cylinder":
+        scale = [scale[0], scale[1] / 2, scale[2]]
     return obj(name, pos, rot, scale, mesh=mesh(shape, color, **extra))
+
+
+def rot_x(v, degrees):
+    a = math.radians(degrees)
+    return [v[0], v[1] * math.cos(a) - v[2] * math.sin(a), v[1] * math.sin(a) + v[2] * math.cos(a)]
 
 
 def glowing(color):
@@ -54,6 +62,20 @@ def glowing(color):
 
 
 # ---------------------------------------------------------------- figures
+
+def raised(o, lift):
+    """Moves an object's origin up to the middle of its figure, keeping the
+    figure where it was: a tap aimed at the origin ("tap-object") lands on
+    the figure's visible middle rather than its foot."""
+    o["position"] = [o["position"][0], o["position"][1] + lift, o["position"][2]]
+    for c in o.get("children", []):
+        p = c.get("position", [0, 0, 0])
+        c["position"] = [p[0], round(p[1] - lift, 4), p[2]]
+    if "collider" in o:
+        cc = o["collider"].get("center", [0, 0, 0])
+        o["collider"]["center"] = [cc[0], round(cc[1] - lift, 4), cc[2]]
+    return o
+
 
 def house(name, pos, walls, roof, sign_picture, spot_color):
     """A workshop with a gable roof, chimney, lit windows and a picture sign."""
@@ -76,21 +98,24 @@ def house(name, pos, walls, roof, sign_picture, spot_color):
         part("Step", "box", SNOW, [0, 0.06, front - 0.35], [1.2, 0.12, 0.6]),
         spot_light(spot_color, 4.2),
     ]
-    return obj(name, pos, children=kids,
-               collider={"shape": "box", "center": [0, 1.9, 0], "size": [3.6, 3.8, 3.2]})
+    return raised(obj(name, pos, children=kids,
+                      collider={"shape": "box", "center": [0, 1.9, 0], "size": [3.6, 3.8, 3.2]}), 1.9)
 
 
 def spot_light(color, ring_radius):
     """The pick highlight: a spot light from above and a glowing ring on the snow."""
-    return obj("Spot Light", [0, 9, -1.5], [80, 0, 0], active=False,
-               light={"type": "spot", "color": color, "intensity": 6, "range": 16, "spotAngle": 40},
+    tilt = 70
+    # The ring lies flat on the snow under the object: undo the light's tilt.
+    ring_at = [round(c, 4) for c in rot_x([0, -8.96, 3.3], -tilt)]
+    return obj("Spot Light", [0, 9, -3.3], [tilt, 0, 0], active=False,
+               light={"type": "spot", "color": color, "intensity": 6, "range": 18, "spotAngle": 45},
                children=[
-                   obj("Ring", [0, -8.95, 1.5], [-80, 0, 0], [ring_radius * 2, 0.02, ring_radius * 2],
-                       mesh=mesh("cylinder", GOLD, unlit=True, emission=[1, 0.85, 0.3, 1])),
+                   part("Ring", "cylinder", [1, 0.85, 0.3, 0.45], ring_at, [ring_radius * 2, 0.03, ring_radius * 2],
+                        [-tilt, 0, 0], unlit=True),
                ])
 
 
-def reindeer(name, pos, yaw, nose):
+def reindeer(name, pos, yaw, nose, size=1.0):
     fur, light, antler = [0.5, 0.32, 0.18], [0.78, 0.62, 0.45], [0.85, 0.75, 0.55]
     kids = [
         part("Body", "sphere", fur, [0, 0.95, 0], [0.7, 0.65, 1.4]),
@@ -116,7 +141,7 @@ def reindeer(name, pos, yaw, nose):
     for leg, (x, z) in {"LegFL": (-0.2, 0.45), "LegFR": (0.2, 0.45), "LegBL": (-0.2, -0.45), "LegBR": (0.2, -0.45)}.items():
         kids.append(part(leg, "cylinder", fur, [x, 0.35, z], [0.13, 0.7, 0.13]))
         kids.append(part(leg + "Hoof", "cylinder", DARK_WOOD, [x, 0.04, z], [0.15, 0.08, 0.15]))
-    return obj(name, pos, [0, yaw, 0], children=kids)
+    return obj(name, pos, [0, yaw, 0], [size, size, size], children=kids)
 
 
 def goal(name, pos):
@@ -138,13 +163,13 @@ def goal(name, pos):
         part("GoalLine", "box", WHITE, [0, 0.01, 0], [4.4, 0.02, 0.1]),
         spot_light([1, 1, 0.9], 3.2),
     ]
-    return obj(name, pos, children=kids,
-               collider={"shape": "box", "center": [0, 1.1, -0.2], "size": [4.6, 2.4, 3.2]})
+    return raised(obj(name, pos, children=kids,
+                      collider={"shape": "box", "center": [0, 1.1, -0.2], "size": [4.6, 2.4, 3.2]}), 1.1)
 
 
 def igloo_dome(name, pos, radius, door_yaw=0):
     """An igloo: a snow dome (a sphere half under the snow) with a tunnel."""
-    ice, line = [0.9, 0.95, 1.0], [0.72, 0.8, 0.9]
+    ice, line = [1, 1, 1], [0.62, 0.74, 0.9]
     r = radius
     kids = [
         part("Dome", "sphere", ice, [0, 0, 0], [2 * r, 2 * r, 2 * r]),
@@ -246,8 +271,8 @@ def camera(pos, rot, background, fov=60):
                camera={"fov": fov, "background": background})
 
 
-def ground(size=80):
-    return obj("Ground", [0, -0.5, 0], scale=[size, 1, size], mesh=mesh("box", SNOW),
+def ground(size=80, color=SNOW):
+    return obj("Ground", [0, -0.5, 0], scale=[size, 1, size], mesh=mesh("box", color),
                collider={"shape": "box"})
 
 
@@ -266,9 +291,9 @@ def sky_dots(seed, count, spread, z, y0):
 
 # ---------------------------------------------------------------- scenes
 
-NPM_CAMERA = ([0, 11, -14], [30, 0, 0])
-NPM_PICKABLES = {"House1": [-5.2, 0, 12], "House2": [0, 0, 14], "House3": [5.2, 0, 12],
-                 "Reindeers": [-3.2, 0, 4], "Football": [3.4, 0, 4.5], "Igloos": [0, 0, -1.5]}
+NPM_CAMERA = ([0, 9.5, -18], [20, 0, 0])
+NPM_PICKABLES = {"House1": [-5.4, 0, 13], "House2": [0, 0, 15.5], "House3": [5.4, 0, 13],
+                 "Reindeers": [-3.3, 0, 5], "Football": [3.5, 0, 5.5], "Igloos": [0, 0, -1.0]}
 
 
 def northpolemenu():
@@ -276,28 +301,29 @@ def northpolemenu():
     objects = [
         camera(*NPM_CAMERA, background=[0.03, 0.05, 0.16]),
         obj("Moonlight", rot=[45, -25, 0], light={"type": "directional", "color": [0.75, 0.8, 1.0], "intensity": 0.8}),
-        ground(),
-        part("Moon", "sphere", [1, 0.97, 0.82], [-9, 22, 40], [4, 4, 4], unlit=True),
-        sky_dots(7, 18, 50, 45, 14),
+        ground(240),
+        part("Moon", "sphere", [1, 0.97, 0.82], [-7, 10.5, 45], [3.5, 3.5, 3.5], unlit=True, emission=[1, 0.97, 0.82, 1]),
+        sky_dots(7, 22, 70, 78, 10.5),
         house("House1", p["House1"], [0.75, 0.22, 0.2], [0.35, 0.1, 0.1], "gift", [1, 0.9, 0.6]),
         house("House2", p["House2"], [0.25, 0.5, 0.3], [0.55, 0.1, 0.12], "sledge", [1, 0.9, 0.6]),
         house("House3", p["House3"], [0.3, 0.38, 0.65], [0.15, 0.2, 0.4], "sack", [1, 0.9, 0.6]),
-        obj("Reindeers", p["Reindeers"], children=[
-            reindeer("Rudolph", [-0.6, 0, 0.2], 150, RED),
-            reindeer("Dasher", [0.9, 0, -0.4], 205, [0.15, 0.1, 0.08]),
-            part("HayBale", "cylinder", [0.85, 0.72, 0.35], [0.2, 0.35, 1.4], [0.9, 0.7, 0.9], [0, 0, 90]),
-            spot_light([1, 0.9, 0.7], 2.6),
-        ], collider={"shape": "box", "center": [0.1, 1.2, 0.1], "size": [3.4, 2.6, 3.0]}),
+        raised(obj("Reindeers", p["Reindeers"], children=[
+            reindeer("Rudolph", [-0.8, 0, 0.3], 150, RED, 1.3),
+            reindeer("Dasher", [1.2, 0, -0.5], 205, [0.15, 0.1, 0.08], 1.3),
+            part("HayBale", "cylinder", [0.85, 0.72, 0.35], [0.2, 0.45, 1.7], [0.9, 1.1, 0.9], [0, 0, 90]),
+            spot_light([1, 0.9, 0.7], 3.0),
+        ], collider={"shape": "box", "center": [0.2, 1.5, 0.1], "size": [4.4, 3.2, 3.8]}), 1.5),
         goal("Football", p["Football"]),
-        obj("Igloos", p["Igloos"], children=[
+        raised(obj("Igloos", p["Igloos"], children=[
             igloo_dome("IglooBig", [-1.2, 0, 0.4], 1.3, 20),
             igloo_dome("IglooSmall", [1.4, 0, 0], 0.9, -25),
             spot_light([0.8, 0.9, 1.0], 3.0),
-        ], collider={"shape": "box", "center": [0, 0.7, 0], "size": [5.0, 1.6, 3.4]}),
-        pine("PineA", [-8.5, 0, 16], 5), pine("PineB", [8.8, 0, 17], 5.5), pine("PineC", [-9.5, 0, 6], 4),
-        pine("PineD", [9.5, 0, 7], 4.2), pine("PineE", [-2.6, 0, 19], 4.5), pine("PineF", [2.8, 0, 20], 4),
-        lamp(1, [-2.6, 0, 10]), lamp(2, [2.6, 0, 10]), lamp(3, [-6.2, 0, 6]),
-        lamp(4, [6.4, 0, 7]), lamp(5, [-3.2, 0, -0.5]), lamp(6, [3.2, 0, -0.2]),
+        ], collider={"shape": "box", "center": [0, 0.7, 0], "size": [5.0, 1.6, 3.4]}), 0.7),
+        pine("PineA", [-9, 0, 18], 5.5), pine("PineB", [9.5, 0, 19], 6), pine("PineC", [-10, 0, 7], 4),
+        pine("PineD", [10, 0, 8], 4.2), pine("PineE", [-3.2, 0, 22], 5), pine("PineF", [3.4, 0, 23], 4.6),
+        pine("PineG", [-14, 0, 26], 6), pine("PineH", [14, 0, 27], 6.5), pine("PineI", [0, 0, 30], 5.5),
+        lamp(1, [-2.7, 0, 11]), lamp(2, [2.7, 0, 11]), lamp(3, [-6.6, 0, 7]),
+        lamp(4, [6.8, 0, 8]), lamp(5, [-3.4, 0, 1.5]), lamp(6, [3.4, 0, 2]),
         obj("Canvas", ui=full_panel(), children=[
             obj("TopBar", ui={"kind": "panel", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                                "size": [0, 190], "color": [0.05, 0.07, 0.18, 0.8], "raycast": True}, children=[
@@ -352,6 +378,16 @@ def decorated_tree():
         part("StarRayC", "box", GOLD, [0, 6.65, 0], [0.16, 0.9, 0.16], **glowing(GOLD)),
     ]
     colours = [RED, GOLD, [0.2, 0.45, 0.95], [0.85, 0.85, 0.9], [0.8, 0.2, 0.7], [1.0, 0.5, 0.1]]
+    tiers = [(1.9, 4.2, 2.4), (3.3, 3.3, 2.2), (4.6, 2.4, 2.0), (5.7, 1.5, 1.6)]  # centre, width, height
+
+    def surface(y):
+        """Radius of the crown at height y: the widest tier there."""
+        r = 0.0
+        for cy, w, h in tiers:
+            top, bottom = cy + h / 2, cy - h / 2
+            if bottom <= y <= top:
+                r = max(r, w / 2 * (top - y) / h)
+        return r
     # Baubles in a spiral down the tiers: (height, radius of the cone there).
     n = 0
     for tier, (y0, y1, r0, r1, count) in enumerate([(1.0, 2.9, 1.95, 0.95, 9), (2.4, 4.2, 1.55, 0.75, 8),
@@ -359,7 +395,7 @@ def decorated_tree():
         for i in range(count):
             t = (i + 0.5) / count
             y = y0 + (y1 - y0) * t * 0.55
-            r = r0 + (r1 - r0) * t * 0.55 + 0.06
+            r = surface(y) + 0.02
             a = math.radians(i * 360.0 / count + tier * 23)
             c = colours[n % len(colours)]
             n += 1
@@ -368,8 +404,8 @@ def decorated_tree():
     # A garland of small lights winding round.
     for i in range(28):
         t = i / 27.0
-        y = 1.2 + 4.6 * t
-        r = 2.0 - 1.75 * t + 0.05
+        y = 1.0 + 5.2 * t
+        r = surface(y) + 0.02
         a = math.radians(i * 47)
         kids.append(part("Light%d" % (i + 1), "sphere", WINDOW, [round(r * math.sin(a), 3), round(y, 3), round(r * math.cos(a), 3)],
                          [0.13, 0.13, 0.13], **glowing(WINDOW)))
@@ -393,7 +429,7 @@ def tree():
             obj("Heading", ui=rect("text", [0.5, 1], [0, -150], [1000, 150], text="Merry Christmas!",
                                     fontSize=88, textColor=[1, 0.88, 0.5, 1])),
             obj("SwipeHint", ui=rect("text", [0.5, 0], [0, 330], [1000, 100], text="Swipe left or right to spin the tree",
-                                      fontSize=46, textColor=[0.9, 0.93, 1, 1])),
+                                      fontSize=46, textColor=[0.12, 0.18, 0.4, 1])),
             button("BackButton", [0.5, 0], [0, 170], [420, 140], "Back", [0.75, 0.1, 0.12, 0.95],
                    "Tree", "RotationNewTreeScript", "goBack", font=60),
         ]),
@@ -404,7 +440,7 @@ def tree():
 
 
 IGLOO_CAMERA = ([0, 9, -36], [20, 0, 0])
-IGLOO_FOV = 46
+IGLOO_FOV = 40
 # Three rows packed close, so the back rows peek out behind the front ones
 # (a finger held on a popped igloo reaches the one behind it).
 IGLOOS = [(-2.8, -16.5, 1.5), (0.4, -16.9, 1.4), (3.4, -16.0, 1.3),
@@ -419,14 +455,12 @@ def popigloo():
         o["collider"] = {"shape": "sphere", "radius": r}
         igloos.append(o)
     sign = obj("TryAgain", [60, 0.5848703, -18.95571], [0, 270, 0], children=[
-        obj("Board", rot=[0, 90, 0], scale=[3.2, 1.6, 0.08], mesh=mesh("box", WHITE, picture="tryagain")),
-        part("PoleLeft", "cylinder", [0.85, 0.85, 0.9], [0, -0.8, 1.1], [0.1, 1.2, 0.1]),
-        part("PoleRight", "cylinder", [0.85, 0.85, 0.9], [0, -0.8, -1.1], [0.1, 1.2, 0.1]),
-    ], collider={"shape": "box", "size": [0.2, 1.6, 3.2]})
+        obj("Board", [0, 0.45, 0], [0, 90, 0], [3.2, 1.6, 0.08], mesh=mesh("box", WHITE, picture="tryagain")),
+    ], collider={"shape": "box", "center": [0, 0.45, 0], "size": [0.2, 1.6, 3.2]})
     objects = [
         camera(*IGLOO_CAMERA, background=[0.35, 0.55, 0.85], fov=IGLOO_FOV),
         obj("Sun", rot=[40, -35, 0], light={"type": "directional", "color": [1, 0.97, 0.92], "intensity": 1.1}),
-        ground(90),
+        ground(200, [0.74, 0.82, 0.94]),
         part("Mountains", "cone", [0.82, 0.88, 0.97], [-8, 4, 30], [22, 10, 8]),
         part("MountainsB", "cone", [0.75, 0.82, 0.95], [10, 5, 34], [26, 12, 8]),
         pine("PineA", [-9, 0, 8], 5), pine("PineB", [9.5, 0, 10], 5.5), pine("PineC", [-7, 0, -16], 3.5),

@@ -10,8 +10,11 @@ namespace {
 
 constexpr int kSize = 256;
 
+// Pictures are opaque: the cream behind the rounded corners matches the game
+// card, and an opaque picture on a sign board is drawn like any solid face.
 Painter card(Color top, Color bottom) {
     Painter c(kSize, kSize);
+    c.clear(rgb(247, 242, 230));
     c.gradientRoundRect(4, 4, kSize - 8, kSize - 8, 36, top, bottom);
     return c;
 }
@@ -137,10 +140,10 @@ PictureRef goalkeeper() {
 
 PictureRef tryAgainSign() {
     Painter c(512, 256);
-    c.roundRect(0, 0, 512, 256, 48, rgb(255, 255, 255));
+    c.clear(rgb(255, 255, 255));
     c.roundRect(14, 14, 484, 228, 38, rgb(200, 28, 40));
     c.roundRect(28, 28, 456, 200, 30, rgb(228, 50, 58));
-    c.text("Try Again!", 256, 128, 110, rgb(255, 255, 255), rgb(110, 10, 20), 4);
+    c.text("Try Again!", 256, 128, 84, rgb(255, 255, 255), rgb(110, 10, 20), 4);
     return c.toPicture("tryagain");
 }
 
