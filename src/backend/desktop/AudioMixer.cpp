@@ -2,12 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/Log.h"
 
 namespace hv {
 
 namespace {
+// Without a sound card or a sound server, ALSA would print a page of errors
+// before SDL gives up; go to the silent driver straight away.
+bool soundPossible() {
+    if (std::getenv("SDL_AUDIODRIVER")) return true;
+    if (std::filesystem::exists("/dev/snd")) return true;
+    if (std::getenv("PULSE_SERVER")) return true;
+    const char* run = std::getenv("XDG_RUNTIME_DIR");
+    return run && (std::filesystem::exists(std::string(run) + "/pulse/native") || std::filesystem::exists(std::string(run) + "/pipewire-0"));
+}
+
 SDL_AudioDeviceID openDevice(void* self, SDL_AudioSpec& have, void (*cb)(void*, Uint8*, int)) {
     SDL_AudioSpec want{};
     want.freq = Synth::kRate;
@@ -23,17 +36,22 @@ SDL_AudioDeviceID openDevice(void* self, SDL_AudioSpec& have, void (*cb)(void*, 
 AudioMixer::AudioMixer() {
     SDL_AudioSpec have{};
     std::string why;
+    bool possible = soundPossible();
+    if (!possible) {
+        why = "no sound card or sound server";
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         device_ = openDevice(this, have, &AudioMixer::callback);
-        if (device_) silent_ = false;
+        silent_ = !possible || !device_;
     }
     if (!device_) {
         why = SDL_GetError();
-        // No sound card: SDL does not fall back by itself.
+        // SDL does not fall back to the silent driver by itself.
         SDL_AudioQuit();
         if (SDL_AudioInit("dummy") == 0) device_ = openDevice(this, have, &AudioMixer::callback);
-        Log::warn("sound: no audio device (" + why + "); the game runs silent");
     }
+    if (silent_) Log::warn("sound: no audio device (" + why + "); the game runs silent");
     if (device_) {
         rate_ = have.freq;
         channels_ = have.channels;

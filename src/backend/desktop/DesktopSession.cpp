@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "platform/Log.h"
 
@@ -25,7 +26,8 @@ DesktopSession::DesktopSession(const CommandLine& cl, SessionOptions options) {
         h = cl.game.screen.height;
     } else {
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 92 / 100) {
+        bool realDisplay = std::string(SDL_GetCurrentVideoDriver()) != "offscreen";
+        if (realDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h) {
             float k = static_cast<float>(usable.h) * 0.92f / static_cast<float>(h);
             w = static_cast<int>(static_cast<float>(w) * k);
             h = static_cast<int>(static_cast<float>(h) * k);

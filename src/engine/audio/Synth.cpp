@@ -471,6 +471,9 @@ std::shared_ptr<const Clip> clip(const std::string& name) {
     float k = peak > 0.8f ? 0.8f / peak : 1.0f;
     c->samples.reserve(t.s.size());
     for (float v : t.s) c->samples.push_back(v * k);
+    // Notes cut off by the end of a track fade out instead of clicking.
+    size_t fade = std::min(c->samples.size(), static_cast<size_t>(kRate / 50));
+    for (size_t i = 0; i < fade; ++i) c->samples[c->samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
     cache()[name] = c;
     return c;
 }

@@ -1,0 +1,154 @@
+// The real game binary in a real window: through a script on the offscreen
+// driver, and under Xvfb with clicks and keys from xdotool, like a person.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "DesktopHomeScreen.h"
+
+namespace hv {
+namespace {
+
+using namespace desktoptest;
+namespace fs = std::filesystem;
+
+bool windowBuilt() {
+#ifdef HV_HAVE_DESKTOP
+    return true;
+#else
+    return false;
+#endif
+}
+
+// Child runs never report Mesa's or X's leaks as a failure of the game.
+const std::vector<std::string> kQuietEnv = {"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"};
+
+std::vector<std::string> gameArgs(const std::string& dataDir) {
+    return {HV_BINARY, "--data-dir", dataDir, "--seed", "1", "--clock", "2026-12-23T10:00:00"};
+}
+
+TEST(DesktopEndToEnd, ScriptDrivesTheWindowAndSavesWhatItShows) {
+    if (!windowBuilt()) GTEST_SKIP() << "built without the window";
+    std::string dir = test::freshDir();
+    std::ofstream(dir + "/run.txt") << "frames 3\nscreenshot " << dir << "/home.png\n"
+                                    << "key down escape\nframes 1\nkey up escape\nframes 1\nscreenshot " << dir << "/prompt.png\n"
+                                    << "gui No\nframes 1\nscreenshot " << dir << "/closed.png\n"
+                                    << "tap-object TrackSantaButton\nframes 2\ndump\n";
+    auto args = gameArgs(dir + "/data");
+    args.insert(args.end(), {"--script", dir + "/run.txt"});
+    auto env = kQuietEnv;
+    env.push_back("SDL_VIDEODRIVER=offscreen");
+    Process game(args, env, dir + "/out.txt");
+    ASSERT_EQ(game.wait(60), 0) << readFile(dir + "/out.txt");
+    auto L = homeLayout(540, 960);
+    Image home, prompt, closed;
+    ASSERT_TRUE(home.load(dir + "/home.png"));
+    ASSERT_TRUE(prompt.load(dir + "/prompt.png"));
+    ASSERT_TRUE(closed.load(dir + "/closed.png"));
+    EXPECT_EQ(home.width, 540);
+    EXPECT_EQ(home.height, 960);
+    EXPECT_TRUE(showsHome(home, L));
+    EXPECT_TRUE(showsPrompt(prompt, L));
+    EXPECT_FALSE(showsPrompt(closed, L));
+    EXPECT_NE(readFile(dir + "/out.txt").find("\"scene\":\"one\""), std::string::npos) << readFile(dir + "/out.txt");
+}
+
+TEST(DesktopEndToEnd, ScreenshotNeedsTheWindow) {
+    std::string dir = test::freshDir();
+    std::ofstream(dir + "/run.txt") << "screenshot " << dir << "/x.png\n";
+    auto args = gameArgs(dir + "/data");
+    args.insert(args.end(), {"--headless", "--script", dir + "/run.txt"});
+    Process game(args, kQuietEnv, dir + "/out.txt");
+    EXPECT_EQ(game.wait(30), 1);
+    EXPECT_NE(readFile(dir + "/out.txt").find("only the window"), std::string::npos);
+}
+
+// A window under a private Xvfb, found by its title.
+class DesktopXvfb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!windowBuilt()) GTEST_SKIP() << "built without the window";
+        if (!haveProgram("Xvfb") || !haveProgram("xdotool") || !haveProgram("import")) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick (scripts/setup)";
+        x = std::make_unique<XServer>();
+        ASSERT_FALSE(x->display().empty()) << "Xvfb did not start";
+        dir = test::freshDir();
+        auto env = kQuietEnv;
+        env.push_back("DISPLAY=" + x->display());
+        env.push_back("SDL_VIDEODRIVER=x11");
+        game = std::make_unique<Process>(gameArgs(dir + "/data"), env, dir + "/out.txt");
+        // Wait for the window, then for the home screen in it.
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (window.empty() && std::chrono::steady_clock::now() < end && game->running()) {
+            std::string out = run(x->display(), "xdotool search --onlyvisible --name '^Hollyvane$'");
+            if (!out.empty()) window = out.substr(0, out.find('\n'));
+            else std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_FALSE(window.empty()) << "no window appeared: " << readFile(dir + "/out.txt");
+        L = homeLayout(540, 960);
+        ASSERT_TRUE(waitFor([&](const Image& img) { return static_cast<bool>(showsHome(img, L)); }, 30)) << lastProblem;
+    }
+    // Polls window captures until the check holds or the time is up.
+    template <class F>
+    bool waitFor(F check, double seconds) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        int n = 0;
+        do {
+            std::string file = dir + "/shot" + std::to_string(n++) + ".png";
+            run(x->display(), "import -window " + window + " " + file);
+            Image img;
+            if (img.load(file)) {
+                if (img.width != 540 || img.height != 960) {
+                    lastProblem = "window is " + std::to_string(img.width) + "x" + std::to_string(img.height);
+                } else if (check(img)) {
+                    return true;
+                } else {
+                    lastProblem = "not there yet (" + file + ")";
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+    }
+    void click(Vec2 guiPoint) {
+        run(x->display(), "xdotool mousemove --window " + window + " " + std::to_string(static_cast<int>(guiPoint.x)) + " " +
+                              std::to_string(static_cast<int>(guiPoint.y)) + " click 1");
+    }
+    bool logSays(const std::string& what, double seconds) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (readFile(dir + "/data/hollyvane.log").find(what) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    std::unique_ptr<XServer> x;
+    std::unique_ptr<Process> game;
+    std::string dir, window, lastProblem;
+    HomeLayout L;
+};
+
+TEST_F(DesktopXvfb, ClickOnTheTrackControlOpensTheMap) {
+    click(L.track.center());
+    EXPECT_TRUE(logSays("scene loaded: one", 20)) << readFile(dir + "/data/hollyvane.log");
+}
+
+TEST_F(DesktopXvfb, EscapeOpensTheQuitPromptAndNoClosesIt) {
+    run(x->display(), "xdotool mousemove --window " + window + " 10 10 key Escape");
+    ASSERT_TRUE(waitFor([&](const Image& img) { return showsPrompt(img, L); }, 20)) << lastProblem;
+    click(L.prompt.no.center());
+    EXPECT_TRUE(waitFor([&](const Image& img) { return !showsPrompt(img, L) && static_cast<bool>(showsHome(img, L)); }, 20)) << lastProblem;
+    EXPECT_TRUE(game->running());
+}
+
+TEST_F(DesktopXvfb, ClosingTheWindowExitsCleanly) {
+    ASSERT_TRUE(closeWindow(x->display(), std::stoul(window)));
+    EXPECT_EQ(game->wait(20), 0) << readFile(dir + "/out.txt");
+    EXPECT_TRUE(logSays("application quit", 1));
+}
+
+}  // namespace
+}  // namespace hv

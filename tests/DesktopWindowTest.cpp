@@ -1,0 +1,225 @@
+// The window backend in this process, on SDL's offscreen driver (EGL, no X
+// server): input mapping, orientation, captures, the GUI pass drawn, closing.
+#ifdef HV_HAVE_DESKTOP
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "DesktopHomeScreen.h"
+#include "backend/desktop/DesktopSession.h"
+#include "backend/desktop/RichText.h"
+#include "backend/desktop/UiPainter.h"
+#include "engine/GuiPass.h"
+
+namespace hv {
+namespace {
+
+class DesktopWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        registerGameComponents(registry());
+        cl.game.dataDir = test::freshDir();
+        cl.game.seed = 1;
+        cl.game.seeded = true;
+        LocalTime t;
+        parseClock("2026-12-23T10:00:00", t);
+        cl.game.clock = t;
+        cl.game.headless = false;
+    }
+    DesktopSession& open() {
+        session = std::make_unique<DesktopSession>(cl, SessionOptions{.vsync = false, .scripted = false});
+        session->frame(1.0 / 60.0);
+        return *session;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) session->frame(1.0 / 60.0);
+    }
+    void push(SDL_Event e) { SDL_PushEvent(&e); }
+    void mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x, e.motion.y = y, e.motion.windowID = SDL_GetWindowID(session->window());
+        } else {
+            e.button.button = SDL_BUTTON_LEFT, e.button.x = x, e.button.y = y, e.button.windowID = SDL_GetWindowID(session->window());
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        }
+        push(e);
+    }
+    void key(SDL_Keycode k, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = k;
+        e.key.windowID = SDL_GetWindowID(session->window());
+        push(e);
+    }
+    CommandLine cl;
+    std::unique_ptr<DesktopSession> session;
+};
+
+TEST_F(DesktopWindow, OpensPortraitWithTheScreenEqualToTheDrawable) {
+    DesktopSession& s = open();
+    int w, h;
+    SDL_GL_GetDrawableSize(s.window(), &w, &h);
+    EXPECT_EQ(w, DesktopSession::kDefaultWidth);
+    EXPECT_EQ(h, DesktopSession::kDefaultHeight);
+    EXPECT_EQ(s.game().screen().width, w);
+    EXPECT_EQ(s.game().screen().height, h);
+    EXPECT_EQ(s.game().activeSceneName(), "main");
+}
+
+TEST_F(DesktopWindow, TurningTheScreenTurnsTheWindow) {
+    DesktopSession& s = open();
+    s.game().setOrientation(Orientation::LandscapeLeft);
+    frames(2);
+    int w, h;
+    SDL_GL_GetDrawableSize(s.window(), &w, &h);
+    EXPECT_EQ(w, 960);
+    EXPECT_EQ(h, 540);
+    EXPECT_EQ(s.game().screen().width, 960);
+    EXPECT_EQ(s.game().screen().height, 540);
+    s.game().setOrientation(Orientation::Portrait);
+    frames(2);
+    EXPECT_EQ(s.game().screen().width, 540);
+    EXPECT_EQ(s.game().screen().height, 960);
+}
+
+TEST_F(DesktopWindow, MouseIsOneFingerWithYFromTheBottom) {
+    DesktopSession& s = open();
+    auto& in = s.game().input();
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+    frames(1);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touchAt(0).phase, TouchPhase::Began);
+    EXPECT_EQ(in.touchAt(0).position, Vec2(100, 960 - 200));
+    EXPECT_TRUE(in.mouseDown(0));
+    // Many moves in one frame arrive as one move.
+    for (int i = 1; i <= 5; ++i) mouse(SDL_MOUSEMOTION, 100 + 10 * i, 200);
+    frames(1);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touchAt(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(in.touchAt(0).deltaPosition, Vec2(50, 0));
+    EXPECT_EQ(in.mousePosition(), Vec2(150, 760));
+    mouse(SDL_MOUSEBUTTONUP, 150, 200);
+    frames(1);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touchAt(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(in.mouseUp(0));
+    frames(1);
+    EXPECT_EQ(in.touchCount(), 0);
+    // Moving without a button held is no touch.
+    mouse(SDL_MOUSEMOTION, 20, 30);
+    frames(1);
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_EQ(in.mousePosition(), Vec2(20, 930));
+}
+
+TEST_F(DesktopWindow, ClickingAControlPressesIt) {
+    DesktopSession& s = open();
+    Rect r = s.game().findAnyByPath("Canvas/HomePanel/PrivacyButton")->ui()->screenRect();
+    Vec2 c = r.center();
+    int x = static_cast<int>(c.x), y = 960 - static_cast<int>(c.y);
+    mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    frames(1);
+    mouse(SDL_MOUSEBUTTONUP, x, y);
+    frames(2);
+    EXPECT_TRUE(s.game().findAnyByPath("Canvas/PrivacyPanel")->activeSelf());
+    EXPECT_FALSE(s.game().findAnyByPath("Canvas/HomePanel")->activeSelf());
+}
+
+TEST_F(DesktopWindow, EscapeIsTheBackKeyAndTheQuitPromptIsDrawn) {
+    DesktopSession& s = open();
+    std::string before = s.game().options().dataDir + "/before.png", during = s.game().options().dataDir + "/during.png";
+    ASSERT_EQ(s.backend().saveFrame(s.game(), before, 1), "");
+    key(SDLK_ESCAPE, true);
+    frames(1);
+    key(SDLK_ESCAPE, false);
+    frames(1);
+    auto& items = s.game().gui().lastItems;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(Gui::stripTags(items[0].text), "Are you sure you want to quit?");
+    ASSERT_EQ(s.backend().saveFrame(s.game(), during, 1), "");
+    desktoptest::Image a, b;
+    ASSERT_TRUE(a.load(before));
+    ASSERT_TRUE(b.load(during));
+    auto L = desktoptest::homeLayout(540, 960);
+    EXPECT_TRUE(desktoptest::showsHome(a, L));
+    EXPECT_FALSE(desktoptest::showsPrompt(a, L));
+    EXPECT_TRUE(desktoptest::showsPrompt(b, L));
+}
+
+TEST_F(DesktopWindow, CapturesAtAMultipleOfTheScreen) {
+    DesktopSession& s = open();
+    struct Case {
+        const char* file;
+        int superSize, width, height;
+    };
+    const Case cases[] = {{"x1.png", 1, 540, 960}, {"x2.jpg", 2, 1080, 1920}, {"big.jpeg", 3, 1620, 2880}, {"clamped.png", 0, 540, 960}};
+    for (const auto& c : cases) {
+        std::string path = s.game().options().dataDir + "/shots/" + c.file;
+        s.backend().captureScreenshot(s.game(), path, c.superSize);
+        desktoptest::Image img;
+        ASSERT_TRUE(img.load(path)) << c.file;
+        EXPECT_EQ(img.width, c.width) << c.file;
+        EXPECT_EQ(img.height, c.height) << c.file;
+        auto L = desktoptest::homeLayout(540, 960);
+        float k = static_cast<float>(c.width) / 540.0f;
+        Rect track = desktoptest::inset(L.track, 0.1f);
+        Color red = img.mean({track.x * k, track.y * k, track.width * k, track.height * k});
+        EXPECT_GT(red.r, red.g + 0.25f) << c.file;
+    }
+}
+
+TEST_F(DesktopWindow, ClosingTheWindowQuits) {
+    DesktopSession& s = open();
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    push(e);
+    frames(1);
+    EXPECT_TRUE(s.game().quitRequested());
+}
+
+TEST(RichText, SizeTagsAreClampedAndNested) {
+    rich::Style base;
+    base.size = 30;
+    auto runs = rich::parse("<size=1>Yes</size>", base, 1, 19);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text, "Yes");
+    EXPECT_FLOAT_EQ(runs[0].style.size, 19);
+    runs = rich::parse("A<size=20><b>B<color=#ff0000>C</color></b></size>D", base, 2, 10);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_FLOAT_EQ(runs[1].style.size, 40);
+    EXPECT_TRUE(runs[1].style.bold);
+    EXPECT_FLOAT_EQ(runs[2].style.g, 0);
+    EXPECT_EQ(runs[3].text, "D");
+    EXPECT_FLOAT_EQ(runs[3].style.size, 30);
+    EXPECT_FALSE(runs[3].style.bold);
+    // A stray closing tag does not unbalance the rest.
+    runs = rich::parse("</size>plain", base, 1, 10);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_FLOAT_EQ(runs[0].style.size, 30);
+}
+
+TEST(RichText, WrapsAtWordsAndKeepsNewlines) {
+    rich::Style base;
+    auto measure = [](const std::string& t, const rich::Style&) { return 10.0f * static_cast<float>(t.size()); };
+    auto lines = rich::layout(rich::parse("aaa bbb ccc\nd", base, 1, 1), 75, measure);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_FLOAT_EQ(lines[0].width, 70);  // "aaa bbb"
+    EXPECT_EQ(lines[1].pieces.at(0).text, "ccc");
+    EXPECT_EQ(lines[2].pieces.at(0).text, "d");
+    EXPECT_EQ(rich::layout(rich::parse("aaa bbb ccc", base, 1, 1), 0, measure).size(), 1u);
+}
+
+TEST(GuiText, TinySizesStayReadable) {
+    EXPECT_GE(UiPainter::minGuiTextSize(540, 960), 18.0f);
+    EXPECT_GE(UiPainter::minGuiTextSize(1080, 1920), 36.0f);
+    EXPECT_FLOAT_EQ(UiPainter::minGuiTextSize(960, 540), UiPainter::minGuiTextSize(540, 960));
+}
+
+}  // namespace
+}  // namespace hv
+#endif
