@@ -401,6 +401,39 @@ TEST(ImageDecode, UntrustedBodiesLeaveThePictureAsItWas) {
     }
 }
 
+TEST(ImageDecode, MutatedImagesDecodeSanelyOrNotAtAll) {
+    // Deterministic byte flips, cuts and splices of valid files: each result
+    // either decodes to a consistent picture or leaves the old one untouched.
+    std::string png = encodePng(16, 12, pattern(16, 12));
+    uint64_t s = 12345;
+    auto next = [&] { return s = s * 6364136223846793005ull + 1442695040888963407ull, static_cast<uint32_t>(s >> 33); };
+    for (const std::string& base : {png, redJpeg()}) {
+        for (int i = 0; i < 400; ++i) {
+            std::string d = base;
+            int edits = 1 + next() % 4;
+            for (int e = 0; e < edits; ++e) {
+                size_t at = next() % d.size();
+                switch (next() % 3) {
+                    case 0: d[at] = static_cast<char>(next()); break;
+                    case 1: d.resize(std::max<size_t>(at, 1)); break;
+                    default: d.insert(at, std::string(1 + next() % 16, static_cast<char>(next()))); break;
+                }
+            }
+            Picture p;
+            p.width = p.height = 2;
+            p.rgba.assign(16, 9);
+            if (loadImage(p, d)) {
+                EXPECT_GT(p.width, 0);
+                EXPECT_GT(p.height, 0);
+                EXPECT_EQ(p.rgba.size(), static_cast<size_t>(p.width) * p.height * 4);
+            } else {
+                EXPECT_EQ(p.width, 2);
+                EXPECT_EQ(p.rgba, std::vector<uint8_t>(16, 9));
+            }
+        }
+    }
+}
+
 // ---- the offline map ----
 
 namespace {
