@@ -54,10 +54,10 @@ struct IglooGame {
         g.frames(1);
         g.frames(1);  // the finger is gone
     }
-    // The low front of an igloo's dome: once it is gone the ray meets the snow.
-    Vec2 frontOf(GameObject* igloo) {
+    // High on the front of an igloo's dome, above where the sign flies.
+    Vec2 domeOf(GameObject* igloo) {
         float r = igloo->collider()->radius;
-        return screenOf(igloo->transform().position() + Vec3(0, 0.25f, -0.9f * r));
+        return screenOf(igloo->transform().position() + Vec3(0, 0.8f * r, -0.55f * r));
     }
 };
 
@@ -103,7 +103,7 @@ TEST(IglooGame, ThreeExplosionsThenSantaAtTheFourthIgloo) {
     for (int pop = 1; pop <= 4; ++pop) {
         GameObject* igloo = t.igloos().front();
         Vec3 where = igloo->transform().position();
-        Vec2 p = t.frontOf(igloo);
+        Vec2 p = t.domeOf(igloo);
         ASSERT_EQ(t.under(p), "Igloo") << "pop " << pop;
         t.tapOneRefresh(p);
         EXPECT_EQ(t.game().hitcount, pop);
@@ -179,7 +179,7 @@ TEST(IglooGame, GroundSignAndSantaAreIgnored) {
             GameObject* santa = t.g.find("Santa");
             santa->transform().setPosition(ray.origin + ray.direction * 8.0f - santa->collider()->center);
         }
-        t.g.frames(2);  // the physics world sees moved objects at its next step
+        t.g.frames(1);
         const char* name[] = {"Ground", "TryAgain", "Santa"};
         ASSERT_EQ(t.under(p), name[target]);
         t.g.game->input().touch(0, TouchPhase::Began, p);

@@ -132,7 +132,7 @@ TEST(NorthPoleMenu, TapOnAControlOverAHouseDoesNotPickIt) {
     GameObject* house = m.g.find("House2");
     float t = (ray.origin.y - 1.9f) / -ray.direction.y;  // where the ray is at a house's middle height
     house->transform().setPosition(ray.origin + ray.direction * t - house->collider()->center);
-    m.g.frames(2);  // the physics world sees moved objects at its next step
+    m.g.frames(1);
     ASSERT_EQ(m.under(p), "House2");
     ASSERT_FALSE(UI::raycastAll(p).empty());
 
