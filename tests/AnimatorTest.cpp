@@ -102,6 +102,22 @@ TEST(Animator, NextStateAfterTheClipEndsAndLoops) {
     EXPECT_EQ(g.boxAnim().currentStateName(), "Slide");
 }
 
+TEST(Animator, ClipEventsCallOperationsOncePerPass) {
+    AnimGame g;
+    auto& probe = *g.box().getComponent<test::AnimEventProbe>();
+    g.boxAnim().play("Shake");
+    g.seconds(0.2);
+    EXPECT_EQ(probe.hits, 0);
+    g.seconds(0.1);
+    EXPECT_EQ(probe.hits, 1);
+    g.seconds(1);  // on into Move, which has no events
+    EXPECT_EQ(probe.hits, 1);
+    // A loop passes its events again on every round, time 0 included.
+    g.boxAnim().play("Slide");
+    g.seconds(2.25);
+    EXPECT_EQ(probe.added, 1 + 10 + 1 + 10 + 1);
+}
+
 TEST(Animator, SwitchedOffPlayerFreezes) {
     AnimGame g;
     g.seconds(0.3);
@@ -209,6 +225,7 @@ TEST(Animator, ControllerFilesAreCheckedStrictly) {
         {R"({"states": {"A": {"clip": {"curves": [{"property": "ui.alpha", "keys": [[1, 0], [0.5, 1]]}]}}}})", "go back"},
         {R"({"states": {"A": {"loops": true}}})", "loops"},
         {R"({"states": {}})", "at least one state"},
+        {R"({"states": {"A": {"clip": {"events": [{"time": 1, "component": "NoSuchClass", "op": "x"}]}}}})", "NoSuchClass"},
     };
     for (auto& c : cases) {
         {
@@ -226,6 +243,7 @@ TEST(Animator, ControllerFilesAreCheckedStrictly) {
 }
 
 TEST(Animator, SharedControllersOfTheGameParse) {
+    registerGameComponents(registry());
     for (auto& entry : std::filesystem::directory_iterator(std::string(HV_ASSETS_DIR) + "/animations")) {
         if (entry.path().extension() != ".json") continue;
         EXPECT_NO_THROW(parseAnimController(HV_ASSETS_DIR, entry.path().stem().string())) << entry.path();

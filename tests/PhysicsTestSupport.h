@@ -37,11 +37,21 @@ private:
     }
 };
 
+// Counts the operations animation events call.
+class AnimEventProbe : public Component {
+public:
+    int hits = 0, added = 0;
+    void hit() { ++hits; }
+    void add(int n) { added += n; }
+    static void describe(ClassBuilder<AnimEventProbe>& c) { c.op("hit", &AnimEventProbe::hit).op("add", &AnimEventProbe::add); }
+};
+
 struct PhysicsGame : TestGame {
     explicit PhysicsGame(uint32_t seed = 1) : TestGame("2026-12-23T10:00:00", seed) {
         static bool registered = false;
         if (!registered) {
             registry().add<ContactRecorder>("ContactRecorder", &ContactRecorder::describe);
+            registry().add<AnimEventProbe>("AnimEventProbe", &AnimEventProbe::describe);
             registered = true;
         }
         opts.assetsDir = std::string(HV_TEST_ASSETS) + "/physics";

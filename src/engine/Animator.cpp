@@ -8,6 +8,7 @@
 #include "engine/Game.h"
 #include "engine/animation/AnimationController.h"
 #include "platform/Camera.h"
+#include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
@@ -85,6 +86,40 @@ float clipTime(const AnimState& s, float t) {
     return t < len ? t : len;
 }
 
+// The events a state passes on its way from one time to another (in its own
+// time, loops counted); a state that has just begun includes time 0.
+void collectEvents(const AnimState& s, float from, float to, std::vector<const AnimEvent*>& out) {
+    if (!s.clip || s.clip->events.empty() || !(to > from)) return;
+    float len = s.length();
+    float first = s.loop && len > 0 ? std::floor(from / len) : 0;
+    for (int k = 0; k < 1000; ++k) {
+        float base = s.loop && len > 0 ? (first + k) * len : 0;
+        if (base > to) break;
+        for (auto& e : s.clip->events) {
+            float at = base + e.time;
+            if ((at > from || (from == 0 && at == 0)) && at <= to) out.push_back(&e);
+        }
+        if (!(s.loop && len > 0)) break;
+    }
+}
+
+void fireEvents(Animator& a, const std::vector<const AnimEvent*>& due) {
+    GameObject& owner = a.gameObject();
+    std::string state = a.currentStateName();
+    for (const AnimEvent* e : due) {
+        // An event that ends the object or changes the state ends the rest.
+        if (!owner.alive() || a.currentStateName() != state) return;
+        GameObject* target = e->path.empty() ? &owner : owner.find(e->path);
+        Component* c = target ? target->getComponent(e->component) : nullptr;
+        const ClassDesc* d = registry().find(e->component);
+        if (!c || !d || !d->operations.count(e->operation)) {
+            Log::error("animator on " + owner.path() + ": event cannot call " + e->component + "." + e->operation);
+            continue;
+        }
+        d->operations.at(e->operation).call(*c, e->argument.value_or(0));
+    }
+}
+
 void applyState(GameObject& obj, const AnimState& s, float t) {
     if (!s.clip) return;
     float ct = clipTime(s, t);
@@ -157,10 +192,14 @@ void Animator::advance(float dt) {
         return;
     }
     float rate = speed * s->speed * (s->speedParameter.empty() ? 1.0f : getFloat(s->speedParameter));
+    std::vector<const AnimEvent*> due;
+    float from = time_;
     time_ += dt * rate;
     // A finished clip hands over to its next state with the time left over.
     for (int hops = 0; hops < 16 && !s->loop && !s->next.empty() && time_ >= s->length(); ++hops) {
         applyState(owner_, *s, s->length());
+        collectEvents(*s, from, s->length(), due);
+        from = 0;
         float left = time_ - s->length();
         const AnimState* n = c->state(s->next);
         state_ = n->name;
@@ -172,9 +211,12 @@ void Animator::advance(float dt) {
     }
     // A held clip writes its last frame once and then leaves the objects to
     // the game's code.
-    if (heldEnd) return;
-    applyState(owner_, *s, time_);
-    if (!s->loop && s->next.empty() && time_ >= s->length()) heldEnd = true;
+    collectEvents(*s, from, time_, due);
+    if (!heldEnd) {
+        applyState(owner_, *s, time_);
+        if (!s->loop && s->next.empty() && time_ >= s->length()) heldEnd = true;
+    }
+    fireEvents(*this, due);
 }
 
 }  // namespace hv

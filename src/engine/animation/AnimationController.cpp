@@ -93,8 +93,26 @@ struct Parser {
         return c;
     }
 
+    AnimEvent event(const Json& j) const {
+        keys(j, {"time", "path", "component", "op", "arg", "comment"}, "event");
+        AnimEvent e;
+        e.time = number(j, "time", 0);
+        if (e.time < 0) fail("an event's \"time\" must not be negative");
+        e.path = text(j, "path");
+        e.component = text(j, "component");
+        e.operation = text(j, "op");
+        const ClassDesc* d = registry().find(e.component);
+        if (!d) fail("event names unknown component class \"" + e.component + "\"");
+        if (!d->operations.count(e.operation)) fail("event names unknown operation \"" + e.operation + "\" of " + e.component);
+        if (j.contains("arg")) {
+            if (!j["arg"].is_number_integer()) fail("an event's \"arg\" must be a whole number");
+            e.argument = j["arg"].get<int>();
+        }
+        return e;
+    }
+
     std::shared_ptr<AnimClip> clip(const Json& j) const {
-        keys(j, {"length", "curves", "comment"}, "clip");
+        keys(j, {"length", "curves", "events", "comment"}, "clip");
         auto c = std::make_shared<AnimClip>();
         if (j.contains("curves")) {
             if (!j["curves"].is_array()) fail("\"curves\" must be a list");
@@ -102,6 +120,12 @@ struct Parser {
         }
         float end = 0;
         for (auto& cv : c->curves) end = std::max(end, cv.times.back());
+        if (j.contains("events")) {
+            if (!j["events"].is_array()) fail("\"events\" must be a list");
+            for (auto& ej : j["events"]) c->events.push_back(event(ej));
+            std::stable_sort(c->events.begin(), c->events.end(), [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
+            for (auto& e : c->events) end = std::max(end, e.time);
+        }
         c->length = number(j, "length", end);
         if (c->length < 0) fail("a clip's \"length\" must not be negative");
         return c;

@@ -3,6 +3,7 @@
 // running game and shared by every player that names them.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,20 @@ struct AnimCurve {
     Vec3 sample(float t) const;
 };
 
+// A component operation called when the clip passes a time (on the player's
+// object, or a descendant by path).
+struct AnimEvent {
+    float time = 0;
+    std::string path;
+    std::string component;
+    std::string operation;
+    std::optional<int> argument;
+};
+
 struct AnimClip {
     float length = 0;
     std::vector<AnimCurve> curves;
+    std::vector<AnimEvent> events;
 };
 
 struct AnimCondition {
