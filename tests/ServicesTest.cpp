@@ -242,6 +242,12 @@ TEST(Ads, FailedLoadsAndCompletionsFromAnotherThread) {
     EXPECT_TRUE(banner.visible());
     EXPECT_TRUE(st.draw.bannerVisible);
     EXPECT_FALSE(st.draw.bannerText.empty());
+    int clicks = 0;
+    banner.onAdClicked = [&] { ++clicks; };
+    EXPECT_TRUE(clickBanner());
+    banner.hide();
+    EXPECT_FALSE(clickBanner());
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(Ads, BannerViewsAreCountedUntilDestroyed) {

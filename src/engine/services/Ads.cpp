@@ -71,6 +71,17 @@ void closeInterstitial() {
     Log::info("ads: interstitial closed");
 }
 
+bool clickBanner() {
+    auto& st = adsState();
+    std::shared_ptr<Ads::BannerView::Impl> drawn;
+    for (auto& w : st.banners)
+        if (auto b = w.lock(); b && !b->destroyed && b->visible && b->loaded) drawn = b;
+    if (!drawn) return false;
+    Log::info("ads: banner clicked (" + drawn->response + ")");
+    if (drawn->owner && drawn->owner->onAdClicked) drawn->owner->onAdClicked();
+    return true;
+}
+
 namespace Ads {
 
 void initialize(std::function<void()> onComplete) {

@@ -48,5 +48,8 @@ struct AdsState {
 AdsState& adsState();
 // Closes the interstitial card (the desktop backend's close control).
 void closeInterstitial();
+// A click on the drawn banner strip: its clicked event, nothing else (house
+// ads open no link by themselves). False when no banner is drawn.
+bool clickBanner();
 
 }  // namespace hv
