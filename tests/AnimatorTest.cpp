@@ -253,3 +253,27 @@ TEST(Animator, SharedControllersOfTheGameParse) {
     EXPECT_NE(pause->state("pauseMenuAppearAnimation"), nullptr);
     EXPECT_NE(pause->state("pauseMenuFadeAnimation"), nullptr);
 }
+
+TEST(Animator, PauseMenuControllerShowsAndHidesWhilePaused) {
+    test::TestGame g;  // the game's own assets
+    g.start();
+    auto obj = std::make_unique<GameObject>("PausePanel");
+    obj->addUI();
+    obj->setActive(false);
+    Animator& a = obj->addAnimator();
+    a.controller = "pauseMenu";
+    GameObject* panel = obj.get();
+    g.game->addRoot(std::move(obj));
+    g.game->setTimeScale(0);
+    a.play("pauseMenuAppearAnimation");
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(panel->ui()->alpha, 0.0f);
+    g.frames(20);
+    EXPECT_EQ(panel->ui()->alpha, 1.0f);
+    a.play("pauseMenuFadeAnimation");
+    g.frames(8);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_LT(panel->ui()->alpha, 0.9f);
+    g.frames(12);
+    EXPECT_FALSE(panel->activeSelf());
+}
