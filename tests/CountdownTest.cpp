@@ -4,6 +4,8 @@
 
 #include "TestGame.h"
 #include "backend/headless/CommandLine.h"
+#include "platform/UI.h"
+#include "seasonal/ChristmasCountdownScript.h"
 #include "seasonal/CountdownScriptCS.h"
 #include "seasonal/CountdownTime.h"
 
@@ -71,4 +73,24 @@ TEST(Countdown, BackButtonAndBackKeyGoHome) {
         ASSERT_EQ(g.run(std::string(how) + "\nframes 2"), "") << how;
         EXPECT_EQ(g.game->activeSceneName(), "main") << how;
     }
+}
+
+TEST(Countdown, RetainedTextShowsTheCountdownFromTheFirstFrame) {
+    test::TestGame g("2026-12-24T00:00:00");
+    g.start();
+    ASSERT_EQ(g.run("load countdown"), "");
+    auto label = std::make_unique<GameObject>("CountdownLabel");
+    GameObject* obj = label.get();
+    obj->addUI().kind = UIKind::Text;
+    g.game->addRoot(std::move(label));
+    auto* script = static_cast<ChristmasCountdownScript*>(obj->addComponent("ChristmasCountdownScript"));
+    ASSERT_NE(script, nullptr);
+    script->text = obj;
+    script->start();
+    EXPECT_EQ(obj->ui()->text, "wa wa wa");
+    g.frames(1);
+    EXPECT_EQ(obj->ui()->text, countdownText({0, 23, 59, 59}));
+    EXPECT_EQ(script->hoursleft, 23);
+    ASSERT_EQ(g.run("call ChristmasCountdownScript goHome\nframes 1"), "");
+    EXPECT_EQ(g.game->activeSceneName(), "main");
 }
