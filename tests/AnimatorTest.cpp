@@ -144,9 +144,11 @@ TEST(Animator, UiAlphaActiveFlagsAndPathsUnscaledTime) {
     g.seconds(0.1);
     EXPECT_FALSE(title.activeSelf());
     EXPECT_NEAR(g.panel().ui()->alpha, 0.2f, 0.04f);
+    EXPECT_NEAR(g.panel().ui()->rect.offset.y, -240.0f, 12.0f) << "slides up as it fades in";
     g.seconds(0.5);
     EXPECT_TRUE(title.activeSelf());
     EXPECT_EQ(g.panel().ui()->alpha, 1.0f);
+    EXPECT_EQ(g.panel().ui()->rect.offset, Vec2(0, 0));
     // The box's controller uses game time: it stood still meanwhile.
     EXPECT_EQ(g.z(), 10.0f - 10.0f / 60.0f);
 

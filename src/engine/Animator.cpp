@@ -75,6 +75,24 @@ void applyCurve(GameObject& root, const AnimCurve& c, float t) {
         case AnimProperty::LightIntensity:
             if (o->light()) o->light()->intensity = v.x;
             break;
+        case AnimProperty::UiOffset:
+            if (o->ui()) o->ui()->rect.offset = Vec2(v.x, v.y);
+            break;
+        case AnimProperty::UiOffsetX:
+            if (o->ui()) o->ui()->rect.offset.x = v.x;
+            break;
+        case AnimProperty::UiOffsetY:
+            if (o->ui()) o->ui()->rect.offset.y = v.x;
+            break;
+        case AnimProperty::UiSize:
+            if (o->ui()) o->ui()->rect.size = Vec2(v.x, v.y);
+            break;
+        case AnimProperty::UiSizeX:
+            if (o->ui()) o->ui()->rect.size.x = v.x;
+            break;
+        case AnimProperty::UiSizeY:
+            if (o->ui()) o->ui()->rect.size.y = v.x;
+            break;
     }
 }
 

@@ -46,7 +46,9 @@ struct Parser {
             {"rotation.y", AnimProperty::RotationY}, {"rotation.z", AnimProperty::RotationZ}, {"scale", AnimProperty::Scale},
             {"scale.x", AnimProperty::ScaleX},       {"scale.y", AnimProperty::ScaleY},       {"scale.z", AnimProperty::ScaleZ},
             {"active", AnimProperty::Active},        {"ui.alpha", AnimProperty::UiAlpha},     {"ui.fill", AnimProperty::UiFill},
-            {"ui.value", AnimProperty::UiValue},     {"camera.fov", AnimProperty::CameraFov}, {"light.intensity", AnimProperty::LightIntensity}};
+            {"ui.value", AnimProperty::UiValue},     {"camera.fov", AnimProperty::CameraFov}, {"light.intensity", AnimProperty::LightIntensity},
+            {"ui.offset", AnimProperty::UiOffset},   {"ui.offset.x", AnimProperty::UiOffsetX}, {"ui.offset.y", AnimProperty::UiOffsetY},
+            {"ui.size", AnimProperty::UiSize},       {"ui.size.x", AnimProperty::UiSizeX},     {"ui.size.y", AnimProperty::UiSizeY}};
         return m;
     }
 
@@ -64,6 +66,7 @@ struct Parser {
         c.property = it->second;
         bool vector = c.property == AnimProperty::Position || c.property == AnimProperty::Rotation || c.property == AnimProperty::Scale;
         bool boolean = c.property == AnimProperty::Active;
+        bool pair = c.property == AnimProperty::UiOffset || c.property == AnimProperty::UiSize;
         std::string interp = text(j, "interpolation", boolean ? "step" : "linear");
         if (interp != "step" && interp != "linear") fail("curve \"interpolation\" must be step or linear");
         c.step = boolean || interp == "step";
@@ -80,6 +83,9 @@ struct Parser {
                 if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
                     fail("values of " + prop + " are [x, y, z]");
                 value = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+            } else if (pair) {
+                if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) fail("values of " + prop + " are [x, y]");
+                value = Vec3(v[0].get<float>(), v[1].get<float>(), 0);
             } else if (boolean) {
                 if (!v.is_boolean()) fail("values of " + prop + " are true or false");
                 value.x = v.get<bool>() ? 1.0f : 0.0f;

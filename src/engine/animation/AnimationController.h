@@ -18,6 +18,7 @@ enum class AnimProperty {
     Rotation, RotationX, RotationY, RotationZ,
     Scale, ScaleX, ScaleY, ScaleZ,
     Active, UiAlpha, UiFill, UiValue, CameraFov, LightIntensity,
+    UiOffset, UiOffsetX, UiOffsetY, UiSize, UiSizeX, UiSizeY,
 };
 
 struct AnimCurve {
