@@ -246,7 +246,7 @@ struct Canvas {
     void disc(double cx, double cy, double r, Rgba c) {
         for (int y = static_cast<int>(std::floor(cy - r - 1)); y <= static_cast<int>(std::ceil(cy + r + 1)); ++y)
             for (int x = static_cast<int>(std::floor(cx - r - 1)); x <= static_cast<int>(std::ceil(cx + r + 1)); ++x) {
-                double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+                double ex = x + 0.5 - cx, ey = y + 0.5 - cy, d = std::sqrt(ex * ex + ey * ey);
                 float cover = static_cast<float>(std::clamp(r - d + 0.5, 0.0, 1.0));
                 if (cover > 0) blend(x, y, c, cover);
             }
@@ -262,7 +262,7 @@ struct Canvas {
             for (int x = minX; x <= maxX; ++x) {
                 double px_ = x + 0.5, py_ = y + 0.5;
                 double t = len2 > 0 ? std::clamp(((px_ - x0) * dx + (py_ - y0) * dy) / len2, 0.0, 1.0) : 0;
-                double d = std::hypot(px_ - (x0 + t * dx), py_ - (y0 + t * dy));
+                double ex = px_ - (x0 + t * dx), ey = py_ - (y0 + t * dy), d = std::sqrt(ex * ex + ey * ey);
                 float cover = static_cast<float>(std::clamp(r - d + 0.5, 0.0, 1.0));
                 if (cover > 0) blend(x, y, c, cover);
             }
@@ -366,7 +366,11 @@ std::string render(const MapQuery& q, const std::string& landFile) {
             for (auto& p : ring) pts.push_back({v.w / 2 + (mercX(p.lng) - v.cx) * v.scale, v.h / 2 + (mercY(p.lat) - v.cy) * v.scale});
             rings.push_back(std::move(pts));
         }
+        double minX = 1e18, maxX = -1e18;
+        for (auto& r : rings)
+            for (auto& p : r) minX = std::min(minX, p.first), maxX = std::max(maxX, p.first);
         for (int k = -copies - 1; k <= copies + 1; ++k) {
+            if (maxX + k * v.scale < 0 || minX + k * v.scale > v.w) continue;
             auto shifted = rings;
             for (auto& r : shifted)
                 for (auto& p : r) p.first += k * v.scale;
