@@ -8,7 +8,7 @@ namespace hv {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr int kSegments = 28;
+int kSegments = 28;  // around the axis; lowered while building the coarse set
 
 void quad(MeshData& m, MeshVertex a, MeshVertex b, MeshVertex c, MeshVertex d) {
     auto base = static_cast<uint32_t>(m.vertices.size());
@@ -72,14 +72,14 @@ void arc(std::vector<std::array<float, 5>>& p, float r, float cy, float a0, floa
 
 MeshData sphere() {
     std::vector<std::array<float, 5>> p;
-    arc(p, 0.5f, 0, 0, kPi, 16, 0, 1);
+    arc(p, 0.5f, 0, 0, kPi, kSegments / 2 + 2, 0, 1);
     return lathe(p);
 }
 
 MeshData capsule() {
     std::vector<std::array<float, 5>> p;
-    arc(p, 0.5f, 0.5f, 0, kPi / 2, 8, 0, 0.25f);
-    arc(p, 0.5f, -0.5f, kPi / 2, kPi, 8, 0.75f, 1);
+    arc(p, 0.5f, 0.5f, 0, kPi / 2, kSegments / 4 + 1, 0, 0.25f);
+    arc(p, 0.5f, -0.5f, kPi / 2, kPi, kSegments / 4 + 1, 0.75f, 1);
     return lathe(p);
 }
 
@@ -140,7 +140,8 @@ MeshData faceted(const MeshData& in) {
 
 }  // namespace
 
-MeshData buildShape(Shape s, bool smooth) {
+MeshData buildShape(Shape s, bool smooth, bool coarse) {
+    kSegments = coarse ? 10 : 28;
     MeshData m;
     switch (s) {
         case Shape::Box: return box();
@@ -156,7 +157,8 @@ MeshData buildShape(Shape s, bool smooth) {
 
 MeshSet::~MeshSet() {
     for (auto& row : meshes_)
-        for (auto& g : row)
+        for (auto& pair : row)
+            for (auto& g : pair)
             if (g.vao) {
                 glDeleteVertexArrays(1, &g.vao);
                 glDeleteBuffers(1, &g.vbo);
@@ -164,10 +166,10 @@ MeshSet::~MeshSet() {
             }
 }
 
-const GpuMesh& MeshSet::get(Shape s, bool smooth) {
-    GpuMesh& g = meshes_[static_cast<int>(s)][smooth ? 1 : 0];
+const GpuMesh& MeshSet::get(Shape s, bool smooth, bool coarse) {
+    GpuMesh& g = meshes_[static_cast<int>(s)][smooth ? 1 : 0][coarse ? 1 : 0];
     if (g.vao) return g;
-    MeshData d = buildShape(s, smooth);
+    MeshData d = buildShape(s, smooth, coarse);
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);

@@ -21,7 +21,8 @@ struct MeshData {
 };
 
 // Geometry of a shape, smooth or with one normal per face.
-MeshData buildShape(Shape s, bool smooth);
+// coarse: fewer segments, for shapes that cover few pixels.
+MeshData buildShape(Shape s, bool smooth, bool coarse = false);
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
@@ -32,10 +33,10 @@ class MeshSet {
 public:
     ~MeshSet();
     // Uploads on first use; the VAO has attributes 0..2 bound to the mesh.
-    const GpuMesh& get(Shape s, bool smooth);
+    const GpuMesh& get(Shape s, bool smooth, bool coarse = false);
 
 private:
-    GpuMesh meshes_[7][2];
+    GpuMesh meshes_[7][2][2];
 };
 
 }  // namespace hv

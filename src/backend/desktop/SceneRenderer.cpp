@@ -54,6 +54,7 @@ flat in vec4 vColor;
 flat in vec4 vEmit;
 uniform sampler2D uTex;
 uniform int uTextured;
+uniform int uTranslucent;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz, type (0 directional, 1 point, 2 spot)
@@ -67,7 +68,8 @@ out vec4 outColor;
 void main() {
     vec4 base = vColor;
     if (uTextured == 1) base *= texture(uTex, vUV);
-    if (base.a < 0.004) discard;
+    // Only the translucent pass may discard: it would cost early depth tests.
+    if (uTranslucent == 1 && base.a < 0.004) discard;
     vec3 col;
     if (vEmit.w > 0.5) {
         col = base.rgb;
@@ -173,7 +175,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
     program_ = gl::program(kVertex, kFragment);
     trailProgram_ = gl::program(kTrailVertex, kTrailFragment);
     auto loc = [&](const char* n) { return glGetUniformLocation(program_, n); };
-    u_ = {loc("uViewProj"), loc("uTex"),    loc("uTextured"), loc("uAmbient"), loc("uLightCount"), loc("uLightPos"),
+    u_ = {loc("uViewProj"), loc("uTex"),    loc("uTextured"), loc("uTranslucent"), loc("uAmbient"), loc("uLightCount"), loc("uLightPos"),
           loc("uLightDir"), loc("uLightColor"), loc("uCamPos"), loc("uFog"), loc("uFogColor"), loc("uFogDensity")};
     trailViewProj_ = glGetUniformLocation(trailProgram_, "uViewProj");
     glGenBuffers(1, &instanceVbo_);
@@ -249,12 +251,20 @@ int SceneRenderer::draw(Game& game, int width, int height) {
     };
     std::vector<Base> bases;
     bases.reserve(drawn.size());
+    // Shapes that cover only a few pixels of the first camera get coarse meshes.
+    const Camera& lead = *cams.front();
+    Vec3 leadEye = lead.gameObject().transform().position();
+    float pixelsPerUnit = static_cast<float>(height) / (2 * std::tan(glm::radians(lead.fieldOfView) * 0.5f));
     for (GameObject* o : drawn) {
         MeshRenderer& r = *o->renderer();
         if (r.material().color.a <= 0.001f) continue;
         TextureCache::Tex t = textures_.get(r.material().picture);
         glm::mat4 model = o->transform().localToWorld();
-        bases.push_back({&meshes_.get(r.shape, r.smooth), t.id, t.translucent || r.material().color.a < 0.999f, Vec3(model[3]), makeInstance(model, r)});
+        Vec3 centre(model[3]);
+        float radius = 0.5f * std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        float px = lead.orthographic ? radius * static_cast<float>(height) / (2 * lead.orthographicSize)
+                                     : radius * pixelsPerUnit / std::max(0.01f, glm::distance(centre, leadEye));
+        bases.push_back({&meshes_.get(r.shape, r.smooth, px < 14), t.id, t.translucent || r.material().color.a < 0.999f, centre, makeInstance(model, r)});
     }
 
     float lp[32] = {}, ld[32] = {}, lc[32] = {};
@@ -302,14 +312,24 @@ int SceneRenderer::draw(Game& game, int width, int height) {
         std::vector<Item> opaque, clear;
         for (auto& b : bases) (b.translucent ? clear : opaque).push_back({b.mesh, b.tex, glm::distance(b.centre, eye), b.inst});
         std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-            return a.mesh != b.mesh ? a.mesh < b.mesh : a.tex < b.tex;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            return a.tex != b.tex ? a.tex < b.tex : a.distance < b.distance;
         });
         std::stable_sort(clear.begin(), clear.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
-        auto flush = [&](std::vector<Item>& items) {
+        auto flush = [&](std::vector<Item>& items, bool nearFirst) {
+            // Runs of one mesh and picture go out together; near runs first
+            // so the depth test spares the far ones' pixels.
+            std::vector<std::pair<size_t, size_t>> runs;
             for (size_t i = 0; i < items.size();) {
                 size_t j = i;
                 while (j < items.size() && items[j].mesh == items[i].mesh && items[j].tex == items[i].tex) ++j;
+                runs.push_back({i, j});
+                i = j;
+            }
+            if (nearFirst)
+                std::stable_sort(runs.begin(), runs.end(), [&](auto& a, auto& b) { return items[a.first].distance < items[b.first].distance; });
+            for (auto [i, j] : runs) {
                 scratch_.resize((j - i) * 36);
                 for (size_t k = i; k < j; ++k) std::memcpy(&scratch_[(k - i) * 36], &items[k].inst, sizeof(Instance));
                 const GpuMesh& m = *items[i].mesh;
@@ -325,18 +345,19 @@ int SceneRenderer::draw(Game& game, int width, int height) {
                 glBindTexture(GL_TEXTURE_2D, items[i].tex);
                 glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
                 ++calls;
-                i = j;
             }
         };
         glDisable(GL_BLEND);
-        flush(opaque);
+        glUniform1i(u_.translucent, 0);
+        flush(opaque, true);
+        glUniform1i(u_.translucent, 1);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         // Translucent items one at a time, far to near.
         for (size_t i = 0; i < clear.size(); ++i) {
             std::vector<Item> one{clear[i]};
-            flush(one);
+            flush(one, false);
         }
 
         // Trails: ribbons facing the camera that fade towards their tail.

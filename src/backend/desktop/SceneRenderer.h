@@ -30,7 +30,7 @@ private:
     GLuint program_ = 0, trailProgram_ = 0;
     GLuint instanceVbo_ = 0, trailVao_ = 0, trailVbo_ = 0;
     struct Uniforms {
-        GLint viewProj, tex, textured, ambient, lightCount, lightPos, lightDir, lightColor, camPos, fog, fogColor, fogDensity;
+        GLint viewProj, tex, textured, translucent, ambient, lightCount, lightPos, lightDir, lightColor, camPos, fog, fogColor, fogDensity;
     } u_{};
     GLint trailViewProj_ = -1;
     struct TrailPoint {

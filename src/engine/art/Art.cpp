@@ -14,14 +14,16 @@ Canvas::Canvas(int w, int h) {
     pic->rgba.assign(static_cast<size_t>(w) * h * 4, 0);
 }
 
-void Canvas::fill(const std::function<float(float, float)>& d, uint8_t r, uint8_t g, uint8_t b, float a) {
+void Canvas::fill(const std::function<float(float, float)>& d, uint8_t r, uint8_t g, uint8_t b, float a, Box box) {
     float c[4] = {r / 255.0f, g / 255.0f, b / 255.0f, a};
-    fillShaded(d, [&](float, float, float out[4]) { std::copy(c, c + 4, out); });
+    fillShaded(d, [&](float, float, float out[4]) { std::copy(c, c + 4, out); }, box);
 }
 
-void Canvas::fillShaded(const std::function<float(float, float)>& d, const std::function<void(float, float, float[4])>& color) {
-    for (int y = 0; y < h(); ++y)
-        for (int x = 0; x < w(); ++x) {
+void Canvas::fillShaded(const std::function<float(float, float)>& d, const std::function<void(float, float, float[4])>& color, Box box) {
+    if (box.x1 <= box.x0) box = {0, 0, w(), h()};
+    box = {std::max(0, box.x0), std::max(0, box.y0), std::min(w(), box.x1), std::min(h(), box.y1)};
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x) {
             float px = x + 0.5f, py = y + 0.5f;
             float cover = std::clamp(0.5f - d(px, py), 0.0f, 1.0f);
             if (cover <= 0) continue;
@@ -238,7 +240,8 @@ PictureRef sky() {
     for (int i = 0; i < 140; ++i) {
         float x = rnd() * 256, y = rnd() * 400, r = 0.5f + rnd() * rnd() * 1.6f;
         float a = 0.5f + rnd() * 0.5f;
-        c.fill([&](float px, float py) { return circle(px, py, x, y, r); }, 255, 250, 230, a * (1 - y / 520));
+        Box around{static_cast<int>(x - r - 2), static_cast<int>(y - r - 2), static_cast<int>(x + r + 3), static_cast<int>(y + r + 3)};
+        c.fill([&](float px, float py) { return circle(px, py, x, y, r); }, 255, 250, 230, a * (1 - y / 520), around);
     }
     return c.pic;
 }
