@@ -136,10 +136,11 @@ TEST(MotionComponents, GlobeSpinsAndSackFliesAway) {
     EXPECT_EQ(g.game->findAnyByPath("FullSack"), nullptr);
 }
 
-TEST(MotionComponents, SnowIsPutBackAtTheTopAndTheSignHidesBehindTheCamera) {
+TEST(MotionComponents, FogSnowAndTheSignThatHidesBehindTheCamera) {
     test::TestGame g;
     g.start();
     ASSERT_EQ(g.run("load northpole\nframes 2"), "");
+    EXPECT_EQ(RenderSettings::fogColor(), (Color{0.75f, 0.85f, 1.0f, 1}));  // set by the scene's Fog component
     GameObject* flake = g.find("Snowfall/Snowflake00");
     ASSERT_NE(flake, nullptr);
     flake->transform().setPosition(Vec3(0, -50, 0));

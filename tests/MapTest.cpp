@@ -132,6 +132,7 @@ TEST(LiveMap, StatusRunsFromLocatingToTheDistanceWithOneMapRequest) {
     texts.push_back(statusLabel(g));
     auto* loader = g.component<MapLoader>("map");
     ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->labelStyle.fontSize, 72);  // 1920 / 800 * 30
     const std::string distance = "\nSanta is " + generalNumber(loader->currentDistance / 1000.0f) + " km away";
     EXPECT_EQ(texts, (std::vector<std::string>{"\nLocating Santa .... Please wait ..", "\nDownloading Map.... Please Wait..", distance, distance}));
 
