@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "PhysicsTestSupport.h"
 #include "engine/Game.h"
@@ -199,6 +200,32 @@ TEST(Physics, SameSeedSameInputsSamePositions) {
     EXPECT_EQ(ca, cb);
     // The pile did tumble: nothing is left floating where it started.
     for (size_t i = 0; i < a.size(); i += 2) EXPECT_LT(a[i].y, 3.5f);
+}
+
+TEST(Physics, TwoProcessesWithTheSameSeedAgree) {
+    auto run = [] {
+        std::string dir = test::freshDir();
+        {
+            std::ofstream f(dir + "/s.txt");
+            f << "load pile\nseconds 3\ndump\n";
+        }
+        std::string cmd = std::string(HV_BINARY) + " --headless --seed 7 --clock 2026-12-23T10:00:00 --assets " + HV_TEST_ASSETS +
+                          "/physics --data-dir " + dir + " --script " + dir + "/s.txt 2>/dev/null";
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[4096];
+        while (p && fgets(buf, sizeof buf, p)) out += buf;
+        if (p) pclose(p);
+        auto j = nlohmann::json::parse(out.substr(out.find('{')), nullptr, false);
+        nlohmann::json poses = nlohmann::json::array();
+        if (j.is_object())
+            for (auto& o : j["objects"]) poses.push_back({o["name"], o["position"], o["rotation"]});
+        return poses;
+    };
+    auto a = run();
+    ASSERT_EQ(a.size(), 7u);
+    EXPECT_EQ(a, run());
+    EXPECT_LT(a[6][1][1].get<float>(), 4.0f) << "the top box fell";
 }
 
 TEST(Physics, DestroyingABodyMidContactIsSafe) {
