@@ -76,10 +76,12 @@ def snow(n, seed_pos):
         x = seed_pos[0] + math.cos(a) * (3 + (i % 5) * 2.5)
         z = seed_pos[2] + math.sin(a) * (3 + (i % 5) * 2.5)
         y = seed_pos[1] - 4 + (i * 7 % 13)
+        # Flakes start at staggered heights and sink at slightly different speeds.
+        top = seed_pos[1] + 8 + (i % 4) * 2
         flakes.append(obj(f"Snowflake{i:02d}", [round(x, 2), y, round(z, 2)], None, [0.15, 0.15, 0.15],
                           mesh=mesh("sphere", WHITE, unlit=True),
-                          rigidbody={"mass": 0.01, "drag": 6},
-                          components=[comp("Spawner", startPosition=[round(x, 2), seed_pos[1] + 8, round(z, 2)], underY=seed_pos[1] - 6)]))
+                          rigidbody={"mass": 0.01, "drag": round(0.985 + (i % 3) * 0.005, 3)},
+                          components=[comp("Spawner", startPosition=[round(x, 2), top, round(z, 2)], underY=seed_pos[1] - 6)]))
     return obj("Snowfall", children=flakes)
 
 def map_rig():
