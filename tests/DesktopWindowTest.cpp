@@ -117,17 +117,25 @@ TEST_F(DesktopWindow, MouseIsOneFingerWithYFromTheBottom) {
     EXPECT_EQ(in.mousePosition(), Vec2(20, 930));
 }
 
-TEST_F(DesktopWindow, ClickingAControlPressesIt) {
+TEST_F(DesktopWindow, ClickingAControlPressesItWithAClick) {
     DesktopSession& s = open();
     Rect r = s.game().findAnyByPath("Canvas/HomePanel/PrivacyButton")->ui()->screenRect();
     Vec2 c = r.center();
     int x = static_cast<int>(c.x), y = 960 - static_cast<int>(c.y);
+    // A press on empty sky does nothing and makes no sound.
+    long sounds = s.backend().mixer().started();
+    mouse(SDL_MOUSEBUTTONDOWN, 5, 5);
+    frames(1);
+    mouse(SDL_MOUSEBUTTONUP, 5, 5);
+    frames(2);
+    EXPECT_EQ(s.backend().mixer().started(), sounds);
     mouse(SDL_MOUSEBUTTONDOWN, x, y);
     frames(1);
     mouse(SDL_MOUSEBUTTONUP, x, y);
     frames(2);
     EXPECT_TRUE(s.game().findAnyByPath("Canvas/PrivacyPanel")->activeSelf());
     EXPECT_FALSE(s.game().findAnyByPath("Canvas/HomePanel")->activeSelf());
+    EXPECT_EQ(s.backend().mixer().started(), sounds + 1) << "the press clicks";
 }
 
 TEST_F(DesktopWindow, EscapeIsTheBackKeyAndTheQuitPromptIsDrawn) {

@@ -69,6 +69,7 @@ void AudioMixer::play(Key key, const std::string& clip, float volume, bool loop)
     std::lock_guard<std::mutex> lock(mutex_);
     std::erase_if(voices_, [&](const Voice& v) { return v.key == key; });
     voices_.push_back({key, c, 0.0, static_cast<double>(c->rate) / rate_, volume, loop});
+    ++started_;
 }
 
 void AudioMixer::stop(Key key) {

@@ -34,6 +34,8 @@ public:
     // Looping voices whose source is gone stop; one-shots play out.
     void keepOnly(const std::set<Key>& live);
     int voices();
+    // Voices started since the mixer opened.
+    long started() const { return started_.load(); }
     bool silent() const { return silent_; }
 
 private:
@@ -54,6 +56,7 @@ private:
     std::mutex mutex_;
     std::vector<Voice> voices_;
     std::atomic<float> master_{1.0f};
+    std::atomic<long> started_{0};
 };
 
 }  // namespace hv

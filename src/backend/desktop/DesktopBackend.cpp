@@ -7,9 +7,11 @@
 #include <set>
 
 #include "engine/Game.h"
+#include "engine/GuiPass.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/UI.h"
 
 namespace hv {
 
@@ -144,6 +146,21 @@ void DesktopBackend::draw(Game& game, int width, int height, float dt) {
     ui_->render(width, height);
 }
 
+// A control answered the pointer this frame: a button of the retained UI or
+// of the GUI pass was released over where it was pressed.
+bool DesktopBackend::pressedAControl(Game& game) {
+    auto& in = game.input();
+    if (!in.mouseUp(0)) return false;
+    Vec2 p = in.mousePosition();
+    if (GameObject* sel = game.selectedUI.get())
+        if (UIElement* ui = sel->ui(); ui && ui->kind == UIKind::Button && ui->interactable && ui->screenRect().contains(p)) return true;
+    auto& g = game.gui();
+    Vec2 gp(p.x, static_cast<float>(game.screen().height) - p.y);
+    for (const GuiItem& item : g.lastItems)
+        if (item.kind == "button" && item.rect.contains(gp) && item.rect.contains(g.downPos)) return true;
+    return false;
+}
+
 void DesktopBackend::present(Game& game) {
     scene_->advanceTrails(game);
     float dt = static_cast<float>(game.realtime() - lastRealtime_);
@@ -155,11 +172,16 @@ void DesktopBackend::present(Game& game) {
 
     mixer_->setMasterVolume(game.listenerVolume);
     std::set<AudioMixer::Key> live;
+    bool ownClick = false;
     game.forEachObject([&](GameObject& o) {
         auto sources = o.audioSources();
-        for (size_t i = 0; i < sources.size(); ++i) live.insert({o.id(), static_cast<int>(i)});
+        for (size_t i = 0; i < sources.size(); ++i) {
+            live.insert({o.id(), static_cast<int>(i)});
+            ownClick = ownClick || sources[i]->clip.find("click") != std::string::npos;
+        }
     });
     mixer_->keepOnly(live);
+    if (!ownClick && pressedAControl(game)) mixer_->play({0, -1}, "click", 0.5f, false);
     if (++frames_ % 120 == 0) textures_.collect();
     SDL_GL_SwapWindow(window_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The window's side of the game: SDL input into InputState, drawing (3D,
-// retained UI, GUI pass) and swapping, captures, links and sound.
+// retained UI, GUI pass) and swapping, captures, links and sound (with a
+// soft click for pressed controls in scenes that have no click of their own).
 #include <SDL.h>
 
 #include <map>
@@ -47,6 +48,7 @@ private:
     void handle(Game& game, const SDL_Event& e);
     Vec2 toScreen(Game& game, float windowX, float windowY) const;
     void flushMoves(Game& game);
+    bool pressedAControl(Game& game);
     void draw(Game& game, int width, int height, float dt);
 
     SDL_Window* window_;
