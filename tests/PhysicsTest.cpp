@@ -331,3 +331,18 @@ TEST(Physics, ForcesAndVelocityReset) {
         EXPECT_EQ(rb.velocity(), Vec3(0));
     }
 }
+
+TEST(Physics, DragSlowsABodyExponentially) {
+    PhysicsGame g;
+    g.startIn("drop");
+    auto obj = std::make_unique<GameObject>("Puck");
+    obj->transform().setPosition({-30, 30, 0});
+    obj->addCollider();
+    Rigidbody& rb = obj->addRigidbody();
+    rb.setUseGravity(false);
+    rb.drag = 1;
+    rb.setVelocity({10, 0, 0});
+    g.game->addRoot(std::move(obj));
+    g.seconds(1);
+    EXPECT_NEAR(rb.velocity().x, 10 * std::exp(-1.0f), 0.2f);
+}

@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -305,7 +306,9 @@ private:
             b.updateInertiaTensor();
             e.mass = mass;
         }
-        b.setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
+        // Drag d slows a body by e^-d per second; Bullet's damping is the
+        // fraction of speed lost per second.
+        b.setDamping(1 - std::exp(-std::max(rb.drag, 0.0f)), 1 - std::exp(-std::max(rb.angularDrag, 0.0f)));
         b.setAngularFactor(rb.freezeRotation ? 0 : 1);
     }
 
