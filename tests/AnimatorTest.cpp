@@ -176,6 +176,8 @@ TEST(Animator, FloatParameterSpeedsAStateAndDrivesTransitions) {
     // Float conditions: the lamp brightens above 0.5 and dims below.
     GameObject& lamp = *g.find("Lamp");
     Animator& a = *lamp.animator();
+    EXPECT_EQ(g.panelAnim().getFloat("speed"), 2.0f);
+    EXPECT_EQ(a.getFloat("power"), 0.0f);
     a.enabled = true;
     g.frames(1);
     EXPECT_EQ(a.currentStateName(), "Dim");
@@ -189,6 +191,12 @@ TEST(Animator, FloatParameterSpeedsAStateAndDrivesTransitions) {
     g.frames(1);
     EXPECT_EQ(a.currentStateName(), "Dim");
     EXPECT_FLOAT_EQ(lamp.light()->intensity, 0.2f);
+}
+
+TEST(Animator, UnsetParametersReadTheControllersStartValues) {
+    AnimGame g;  // the panel is hidden: its player has never run
+    EXPECT_EQ(g.panelAnim().getFloat("speed"), 1.0f);
+    EXPECT_FALSE(g.boxAnim().getBool("Stop"));
 }
 
 TEST(Animator, UnknownStateIsLoggedAndItsNameKept) {

@@ -164,14 +164,15 @@ void Animator::play(const std::string& state) {
 bool Animator::getBool(const std::string& p) const {
     auto it = bools_.find(p);
     if (it != bools_.end()) return it->second;
-    if (auto* c = static_cast<const AnimController*>(runtime); c && c->bools.count(p)) return c->bools.at(p);
+    // Unset parameters read as the controller's start values.
+    if (auto* c = controllerOf(const_cast<Animator&>(*this)); c && c->bools.count(p)) return c->bools.at(p);
     return false;
 }
 
 float Animator::getFloat(const std::string& p) const {
     auto it = floats_.find(p);
     if (it != floats_.end()) return it->second;
-    if (auto* c = static_cast<const AnimController*>(runtime); c && c->floats.count(p)) return c->floats.at(p);
+    if (auto* c = controllerOf(const_cast<Animator&>(*this)); c && c->floats.count(p)) return c->floats.at(p);
     return 0.0f;
 }
 

@@ -229,7 +229,7 @@ private:
         solver_.reset();
         broadphase_.reset();
         dispatcher_.reset();
-        config_ =  std::make_unique<btDefaultCollisionConfiguration>();
+        config_ = std::make_unique<btDefaultCollisionConfiguration>();
         dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
         dispatcher_->setNearCallback(nearCallback);
         broadphase_ = std::make_unique<btDbvtBroadphase>();
