@@ -80,7 +80,7 @@ def snow(n, seed_pos):
         top = seed_pos[1] + 8 + (i % 4) * 2
         flakes.append(obj(f"Snowflake{i:02d}", [round(x, 2), y, round(z, 2)], None, [0.15, 0.15, 0.15],
                           mesh=mesh("sphere", WHITE, unlit=True),
-                          rigidbody={"mass": 0.01, "drag": round(0.985 + (i % 3) * 0.005, 3)},
+                          rigidbody={"mass": 0.01, "drag": 5 + (i % 3)},
                           components=[comp("Spawner", startPosition=[round(x, 2), top, round(z, 2)], underY=seed_pos[1] - 6)]))
     return obj("Snowfall", children=flakes)
 
