@@ -186,3 +186,10 @@ std::string readFile(const std::string& path) {
 }
 
 }  // namespace hv::desktoptest
+
+// Under LeakSanitizer, what the GL driver, SDL and X keep until exit is not
+// the game's leak.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libLLVM\nleak:swrast_dri\nleak:libgallium\nleak:libGLX\nleak:libEGL\nleak:libGL\nleak:libglapi\nleak:libSDL2\nleak:libX11\n"
+           "leak:libxcb\nleak:libdbus\nleak:libasound\nleak:libpulse\nleak:libwayland\nleak:libdrm\nleak:libgbm\n";
+}

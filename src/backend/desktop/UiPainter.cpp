@@ -49,13 +49,17 @@ bool isDefaultStyle(const GuiStyle& s) {
            s.wordWrap == d.wordWrap;
 }
 
-const ImWchar* glyphRanges() {
-    static ImVector<ImWchar> ranges;
+// Large sizes (titles) get the common glyphs only: baking is most of the
+// window's start-up.
+const ImWchar* glyphRanges(bool large) {
+    static ImVector<ImWchar> full, common;
+    ImVector<ImWchar>& ranges = large ? common : full;
     if (ranges.empty()) {
         ImFontGlyphRangesBuilder b;
         b.AddRanges(ImGui::GetIO().Fonts->GetGlyphRangesDefault());
-        static const ImWchar extra[] = {0x0100, 0x017F,  // Latin Extended-A
-                                        0x2010, 0x2044,  // dashes, quotes, bullets, ellipsis
+        static const ImWchar latinExtended[] = {0x0100, 0x017F, 0};
+        if (!large) b.AddRanges(latinExtended);
+        static const ImWchar extra[] = {0x2010, 0x2044,  // dashes, quotes, bullets, ellipsis
                                         0x20AC, 0x20AC,  // euro
                                         0x2190, 0x2193,  // arrows
                                         0x2600, 0x2606,  // sun, cloud, snowman, stars
@@ -96,7 +100,7 @@ UiPainter::UiPainter(TextureCache& textures) : textures_(textures) {
         cfg.OversampleH = 1;
         cfg.OversampleV = 1;
         cfg.PixelSnapH = false;
-        if (ImFont* f = io.Fonts->AddFontFromFileTTF(w.file, w.size, &cfg, glyphRanges())) fonts_.push_back({f, w.size, w.bold});
+        if (ImFont* f = io.Fonts->AddFontFromFileTTF(w.file, w.size, &cfg, glyphRanges(w.size >= 64))) fonts_.push_back({f, w.size, w.bold});
     }
     if (fonts_.empty()) {
         Log::warn("window: DejaVu Sans not found (install fonts-dejavu-core); using ImGui's built-in font");
