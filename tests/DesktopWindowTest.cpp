@@ -3,6 +3,8 @@
 #ifdef HV_HAVE_DESKTOP
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -15,9 +17,18 @@
 namespace hv {
 namespace {
 
+// Keeps the GL driver's libraries loaded to the end, so that what they hold
+// at exit is still attributed to them (LeakSanitizer suppresses it by name).
+void pinDriverLibraries() {
+    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libGLdispatch.so.0", "libglapi.so.0", "libgbm.so.1",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+}
+
 class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        pinDriverLibraries();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         registerGameComponents(registry());
