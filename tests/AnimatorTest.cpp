@@ -213,12 +213,18 @@ TEST(Animator, UnknownStateIsLoggedAndItsNameKept) {
     EXPECT_TRUE(logged);
 }
 
-TEST(Animator, SceneLoadErrorsNameTheController) {
+TEST(Animator, SceneLoadErrorsNameTheControllerAndTheBodyParts) {
     std::string e = loadError("badController");
     EXPECT_NE(e.find("noSuchController"), std::string::npos) << e;
     EXPECT_NE(e.find("Thing"), std::string::npos) << e;
     e = loadError("badState");
     EXPECT_NE(e.find("Flying"), std::string::npos) << e;
+    // The physics parts are checked the same way.
+    e = loadError("badCollider");
+    EXPECT_NE(e.find("direction"), std::string::npos) << e;
+    EXPECT_NE(e.find("Stick"), std::string::npos) << e;
+    e = loadError("badMass");
+    EXPECT_NE(e.find("mass"), std::string::npos) << e;
 }
 
 TEST(Animator, ControllerFilesAreCheckedStrictly) {

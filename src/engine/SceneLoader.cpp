@@ -240,6 +240,9 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
         col.direction = num(c, "direction", 1, ctx);
         col.isTrigger = flag(c, "trigger", false, ctx);
         col.enabled = flag(c, "enabled", true, ctx);
+        if (col.direction < 0 || col.direction > 2) ctx.fail("collider \"direction\" is 0 (x), 1 (y) or 2 (z)");
+        if (col.size.x < 0 || col.size.y < 0 || col.size.z < 0 || col.radius < 0 || col.height < 0)
+            ctx.fail("collider sizes must not be negative");
     }
     if (j.contains("rigidbody")) {
         const Json& b = j["rigidbody"];
@@ -251,6 +254,7 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
         rb.drag = num(b, "drag", 0.0f, ctx);
         rb.angularDrag = num(b, "angularDrag", 0.05f, ctx);
         rb.freezeRotation = flag(b, "freezeRotation", false, ctx);
+        if (!(rb.mass > 0)) ctx.fail("rigidbody \"mass\" must be above 0");
     }
     if (j.contains("animator")) {
         const Json& a = j["animator"];
