@@ -13,6 +13,8 @@
 #include "backend/desktop/RichText.h"
 #include "backend/desktop/UiPainter.h"
 #include "engine/GuiPass.h"
+#include "platform/Camera.h"
+#include "platform/Renderer.h"
 
 namespace hv {
 namespace {
@@ -190,6 +192,46 @@ TEST_F(DesktopWindow, CapturesAtAMultipleOfTheScreen) {
         Color red = img.mean({track.x * k, track.y * k, track.width * k, track.height * k});
         EXPECT_GT(red.r, red.g + 0.25f) << c.file;
     }
+}
+
+TEST_F(DesktopWindow, PicturesAreDrawnAgainWhenTheirVersionChanges) {
+    DesktopSession& s = open();
+    Game& g = s.game();
+    Transform& cam = Camera::main()->gameObject().transform();
+    auto board = std::make_unique<GameObject>("Board");
+    MeshRenderer& r = board->addRenderer();
+    r.shape = Shape::Quad;
+    r.material().unlit = true;
+    PictureRef pic = Pictures::create(4, 4, "board");
+    auto paint = [&](uint8_t red, uint8_t blue) {
+        for (size_t i = 0; i < pic->rgba.size(); i += 4) pic->rgba[i] = red, pic->rgba[i + 1] = 0, pic->rgba[i + 2] = blue, pic->rgba[i + 3] = 255;
+    };
+    paint(255, 0);
+    r.material().picture = pic;
+    board->transform().setPosition(cam.position() + cam.forward() * 2.0f);
+    board->transform().setRotation(cam.rotation());
+    board->transform().setLocalScale(Vec3(3));
+    g.addRoot(std::move(board));
+    std::string file = g.options().dataDir + "/board.png";
+    Rect centre{260, 470, 20, 20};
+    desktoptest::Image img;
+    ASSERT_EQ(s.backend().saveFrame(g, file, 1), "");
+    ASSERT_TRUE(img.load(file));
+    EXPECT_GT(img.mean(centre).r, 0.9f);
+    paint(0, 255);
+    ASSERT_EQ(s.backend().saveFrame(g, file, 1), "");
+    ASSERT_TRUE(img.load(file));
+    EXPECT_GT(img.mean(centre).r, 0.9f) << "unchanged version: the uploaded texture stays";
+    ++pic->version;
+    ASSERT_EQ(s.backend().saveFrame(g, file, 1), "");
+    ASSERT_TRUE(img.load(file));
+    EXPECT_LT(img.mean(centre).r, 0.1f);
+    EXPECT_GT(img.mean(centre).b, 0.9f);
+    // A renderer switched off draws nothing.
+    g.findAnyByPath("Board")->renderer()->enabled = false;
+    ASSERT_EQ(s.backend().saveFrame(g, file, 1), "");
+    ASSERT_TRUE(img.load(file));
+    EXPECT_GT(img.mean(centre).g, 0.3f) << "the scene behind shows again";
 }
 
 TEST_F(DesktopWindow, ClosingTheWindowQuits) {

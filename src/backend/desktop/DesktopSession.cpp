@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/Picture.h"
 
 namespace hv {
 
@@ -39,6 +40,12 @@ DesktopSession::DesktopSession(const CommandLine& cl, SessionOptions options) {
         std::string why = SDL_GetError();
         SDL_Quit();
         throw std::runtime_error("cannot open a window: " + why + " (run with --headless, or set SDL_VIDEODRIVER=offscreen)");
+    }
+    if (PictureRef icon = Pictures::get("ui-star")) {
+        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32)) {
+            SDL_SetWindowIcon(window_, surface);
+            SDL_FreeSurface(surface);
+        }
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {

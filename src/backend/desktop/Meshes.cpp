@@ -8,7 +8,6 @@ namespace hv {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-int kSegments = 28;  // around the axis; lowered while building the coarse set
 
 void quad(MeshData& m, MeshVertex a, MeshVertex b, MeshVertex c, MeshVertex d) {
     auto base = static_cast<uint32_t>(m.vertices.size());
@@ -36,15 +35,15 @@ MeshData box() {
 }
 
 // A surface of revolution around Y from a profile of (radius, y, normal r, normal y, v).
-MeshData lathe(const std::vector<std::array<float, 5>>& profile) {
+MeshData lathe(const std::vector<std::array<float, 5>>& profile, int segments) {
     MeshData m;
-    for (int s = 0; s <= kSegments; ++s) {
-        float a = 2 * kPi * s / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        float a = 2 * kPi * s / segments;
         float c = std::cos(a), sn = std::sin(a);
-        for (auto& p : profile) m.vertices.push_back({p[0] * c, p[1], p[0] * sn, p[2] * c, p[3], p[2] * sn, static_cast<float>(s) / kSegments, p[4]});
+        for (auto& p : profile) m.vertices.push_back({p[0] * c, p[1], p[0] * sn, p[2] * c, p[3], p[2] * sn, static_cast<float>(s) / segments, p[4]});
     }
     auto rows = static_cast<uint32_t>(profile.size());
-    for (uint32_t s = 0; s < kSegments; ++s)
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
         for (uint32_t r = 0; r + 1 < rows; ++r) {
             uint32_t a = s * rows + r, b = (s + 1) * rows + r;
             m.indices.insert(m.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
@@ -52,14 +51,14 @@ MeshData lathe(const std::vector<std::array<float, 5>>& profile) {
     return m;
 }
 
-void cap(MeshData& m, float y, float radius, float ny) {
+void cap(MeshData& m, float y, float radius, float ny, int segments) {
     auto centre = static_cast<uint32_t>(m.vertices.size());
     m.vertices.push_back({0, y, 0, 0, ny, 0, 0.5f, 0.5f});
-    for (int s = 0; s <= kSegments; ++s) {
-        float a = 2 * kPi * s / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        float a = 2 * kPi * s / segments;
         m.vertices.push_back({radius * std::cos(a), y, radius * std::sin(a), 0, ny, 0, 0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
-    for (uint32_t s = 0; s < kSegments; ++s) m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
 }
 
 // Half-circle arc of the given radius centred at cy, from angle a0 to a1 (radians from the +Y axis).
@@ -70,31 +69,31 @@ void arc(std::vector<std::array<float, 5>>& p, float r, float cy, float a0, floa
     }
 }
 
-MeshData sphere() {
+MeshData sphere(int segments) {
     std::vector<std::array<float, 5>> p;
-    arc(p, 0.5f, 0, 0, kPi, kSegments / 2 + 2, 0, 1);
-    return lathe(p);
+    arc(p, 0.5f, 0, 0, kPi, segments / 2 + 2, 0, 1);
+    return lathe(p, segments);
 }
 
-MeshData capsule() {
+MeshData capsule(int segments) {
     std::vector<std::array<float, 5>> p;
-    arc(p, 0.5f, 0.5f, 0, kPi / 2, kSegments / 4 + 1, 0, 0.25f);
-    arc(p, 0.5f, -0.5f, kPi / 2, kPi, kSegments / 4 + 1, 0.75f, 1);
-    return lathe(p);
+    arc(p, 0.5f, 0.5f, 0, kPi / 2, segments / 4 + 1, 0, 0.25f);
+    arc(p, 0.5f, -0.5f, kPi / 2, kPi, segments / 4 + 1, 0.75f, 1);
+    return lathe(p, segments);
 }
 
-MeshData cylinder() {
-    MeshData m = lathe({{0.5f, 1, 1, 0, 0}, {0.5f, -1, 1, 0, 1}});
-    cap(m, 1, 0.5f, 1);
-    cap(m, -1, 0.5f, -1);
+MeshData cylinder(int segments) {
+    MeshData m = lathe({{0.5f, 1, 1, 0, 0}, {0.5f, -1, 1, 0, 1}}, segments);
+    cap(m, 1, 0.5f, 1, segments);
+    cap(m, -1, 0.5f, -1, segments);
     return m;
 }
 
-MeshData cone() {
+MeshData cone(int segments) {
     // Side normals lean up by the slope (radius 0.5 over height 1).
     float nr = 1 / std::sqrt(1.25f), ny = 0.5f / std::sqrt(1.25f);
-    MeshData m = lathe({{0.0001f, 0.5f, nr, ny, 0}, {0.5f, -0.5f, nr, ny, 1}});
-    cap(m, -0.5f, 0.5f, -1);
+    MeshData m = lathe({{0.0001f, 0.5f, nr, ny, 0}, {0.5f, -0.5f, nr, ny, 1}}, segments);
+    cap(m, -0.5f, 0.5f, -1, segments);
     return m;
 }
 
@@ -141,14 +140,14 @@ MeshData faceted(const MeshData& in) {
 }  // namespace
 
 MeshData buildShape(Shape s, bool smooth, bool coarse) {
-    kSegments = coarse ? 10 : 28;
+    const int segments = coarse ? 10 : 28;  // around the axis
     MeshData m;
     switch (s) {
         case Shape::Box: return box();
-        case Shape::Sphere: m = sphere(); break;
-        case Shape::Cylinder: m = cylinder(); break;
-        case Shape::Cone: m = cone(); break;
-        case Shape::Capsule: m = capsule(); break;
+        case Shape::Sphere: m = sphere(segments); break;
+        case Shape::Cylinder: m = cylinder(segments); break;
+        case Shape::Cone: m = cone(segments); break;
+        case Shape::Capsule: m = capsule(segments); break;
         case Shape::Plane: return plane();
         case Shape::Quad: return quadMesh();
     }
