@@ -234,6 +234,39 @@ TEST_F(DesktopWindow, PicturesAreDrawnAgainWhenTheirVersionChanges) {
     EXPECT_GT(img.mean(centre).g, 0.3f) << "the scene behind shows again";
 }
 
+TEST_F(DesktopWindow, CamerasDrawInDepthOrderWhenEnabled) {
+    DesktopSession& s = open();
+    Game& g = s.game();
+    GameObject* mainCam = g.findAnyByPath("Main Camera");
+    auto extra = std::make_unique<GameObject>("Overlay Camera");
+    Camera& overlay = extra->addCamera();
+    overlay.orthographic = true;
+    overlay.background = {0, 1, 0, 1};
+    extra->transform().setPosition({0, 500, 0});  // looks at nothing
+    g.addRoot(std::move(extra));
+    std::string file = g.options().dataDir + "/cams.png";
+    Rect corner{0, 0, 30, 15};  // sky, clear of the UI
+    desktoptest::Image img;
+    auto cornerColour = [&] {
+        EXPECT_EQ(s.backend().saveFrame(g, file, 1), "");
+        EXPECT_TRUE(img.load(file));
+        return img.mean(corner);
+    };
+    // The main camera (depth 0) clears first; the overlay (depth 1) only adds.
+    overlay.depth = 1;
+    Color c = cornerColour();
+    EXPECT_LT(c.g, 0.3f);
+    // With the main camera off, the overlay is first and clears to its colour.
+    mainCam->camera()->enabled = false;
+    c = cornerColour();
+    EXPECT_GT(c.g, 0.9f);
+    EXPECT_LT(c.r, 0.1f);
+    // An inactive object's camera does not draw either.
+    g.findAnyByPath("Overlay Camera")->setActive(false);
+    c = cornerColour();
+    EXPECT_LT(c.g, 0.1f);
+}
+
 TEST_F(DesktopWindow, ClosingTheWindowQuits) {
     DesktopSession& s = open();
     SDL_Event e{};

@@ -37,6 +37,10 @@ std::vector<Run> parse(const std::string& text, const Style& base, float tagScal
     std::vector<Run> runs;
     std::vector<Style> stack{base};
     stack.back().size = std::max(base.size, minSize);
+    if (text.find('<') == std::string::npos) {
+        if (!text.empty()) runs.push_back({text, stack.back()});
+        return runs;
+    }
     auto emit = [&](const std::string& s) {
         if (s.empty()) return;
         if (!runs.empty() && runs.back().style.size == stack.back().size && runs.back().style.bold == stack.back().bold &&

@@ -235,7 +235,7 @@ void UiPainter::image(ImDrawList* dl, GLuint tex, const Rect& r, Color tint, flo
     dl->PopTextureID();
 }
 
-void UiPainter::element(ImDrawList* dl, Game& game, UIElement& ui, float screenH) {
+void UiPainter::element(ImDrawList* dl, UIElement& ui, float screenH) {
     float alpha = ui.effectiveAlpha();
     if (alpha <= 0.001f) return;
     Rect g = toGui(ui.screenRect(), screenH);
@@ -293,7 +293,6 @@ void UiPainter::element(ImDrawList* dl, Game& game, UIElement& ui, float screenH
             break;
         }
     }
-    (void)game;
 }
 
 void UiPainter::guiItem(ImDrawList* dl, Game& game, const GuiItem& item) {
@@ -346,7 +345,7 @@ void UiPainter::build(Game& game, float dt) {
     ImGui::NewFrame();
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     game.forEachObject([&](GameObject& o) {
-        if (UIElement* ui = o.ui()) element(dl, game, *ui, screenH_);
+        if (UIElement* ui = o.ui()) element(dl, *ui, screenH_);
     }, false);
     for (const GuiItem& item : game.gui().lastItems) guiItem(dl, game, item);
     ImGui::Render();

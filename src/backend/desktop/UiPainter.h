@@ -47,7 +47,7 @@ private:
     float measure(const std::string& t, const rich::Style& s) const;
     void text(ImDrawList* dl, const Rect& guiRect, const std::string& text, const rich::Style& base, int align, bool wrap, float tagScale,
               float minSize, float alpha, bool shadow);
-    void element(ImDrawList* dl, Game& game, UIElement& ui, float screenH);
+    void element(ImDrawList* dl, UIElement& ui, float screenH);
     void guiItem(ImDrawList* dl, Game& game, const GuiItem& item);
     void image(ImDrawList* dl, GLuint tex, const Rect& r, Color tint, float alpha, float fill, int method, float rounding);
 
