@@ -31,7 +31,8 @@ TEST(Physics, FallingBodyHitsCatcherOnceAfterPassingTheTrigger) {
     auto& zone = g.recorder("Zone");
     // Falling 3 units to rest on the catcher's top takes sqrt(2 * 3 / 9.81) s.
     ASSERT_EQ(catcher.contacts.size(), 1u);
-    EXPECT_EQ(catcher.contacts[0], (test::ContactRecorder::Contact{false, "Gift", catcher.contacts[0].time}));
+    EXPECT_FALSE(catcher.contacts[0].trigger);
+    EXPECT_EQ(catcher.contacts[0].other, "Gift");
     EXPECT_NEAR(catcher.contacts[0].time - 1.0 / 60, 0.78, 0.06);
     EXPECT_EQ(gift.count(false, "Catcher"), 1);
     // The trigger zone is passed through, reported once to both sides.
