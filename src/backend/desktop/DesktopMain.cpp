@@ -1,5 +1,6 @@
 #include "backend/desktop/DesktopMain.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -52,6 +53,14 @@ void runInteractive(DesktopSession& s) {
 }  // namespace
 
 int runDesktop(const CommandLine& cl) {
+    // SDL would quietly pick its offscreen driver: a game nobody can see or stop.
+    bool noDisplay = !std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    if (noDisplay && cl.script) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (noDisplay && !cl.script) {
+        std::cerr << "hollyvane: no display to open the window on (DISPLAY is not set); run with --headless, "
+                     "or give a --script (it then renders offscreen)\n";
+        return 1;
+    }
     try {
         DesktopSession session(cl, {.vsync = !cl.script, .scripted = cl.script.has_value()});
         if (cl.script) return runScript(session, *cl.script);
