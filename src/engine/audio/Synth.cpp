@@ -28,8 +28,6 @@ struct Track {
     }
 };
 
-double f0Glide(double f0, double f1, double k) { return f0 * std::pow(f1 / f0, k); }
-
 double midi(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
 const std::vector<std::pair<double, double>> kSine = {{1, 1}};
@@ -51,22 +49,43 @@ struct Tone {
 void tone(Track& tr, double start, double dur, const Tone& t) {
     double f1 = t.f1 < 0 ? t.f0 : t.f1;
     size_t a = tr.at(start), b = tr.at(start + dur);
+    if (b <= a) return;
     const auto& parts = *t.partials;
     std::vector<double> phase(parts.size(), 0.0);
+    // Glide and decay as per-sample factors: no pow or exp in the loop.
+    double f = t.f0, glide = std::pow(f1 / t.f0, 1.0 / static_cast<double>(b - a));
+    double env = 1, fall = std::exp(-1.0 / (t.decay * kRate));
+    // A steady pitch turns each partial by a fixed rotation (no sin per sample).
+    bool steady = glide == 1.0 && t.vibrato <= 0;
+    std::vector<double> re(parts.size(), 1.0), im(parts.size(), 0.0), cr(parts.size()), ci(parts.size());
+    for (size_t p = 0; p < parts.size(); ++p) {
+        cr[p] = std::cos(kTau * f * parts[p].first / kRate);
+        ci[p] = std::sin(kTau * f * parts[p].first / kRate);
+    }
     for (size_t i = a; i < b; ++i) {
         double x = static_cast<double>(i - a) / kRate;
-        double k = dur > 0 ? x / dur : 0;
-        double f = f0Glide(t.f0, f1, k);
-        if (t.vibrato > 0) f *= std::pow(2.0, t.vibrato * std::sin(kTau * 5.5 * x) / 12.0);
-        double env = (x < t.attack ? x / t.attack : std::exp(-(x - t.attack) / t.decay));
+        double fv = t.vibrato > 0 ? f * std::pow(2.0, t.vibrato * std::sin(kTau * 5.5 * x) / 12.0) : f;
+        double e = x < t.attack ? x / t.attack : env;
+        if (x >= t.attack) {
+            env *= fall;
+            if (env < 1e-3) break;  // decayed away (-60 dB)
+        }
         // A short release at the end avoids a click.
         double tail = std::min(1.0, (dur - x) / 0.01);
         double v = 0;
         for (size_t p = 0; p < parts.size(); ++p) {
-            phase[p] += kTau * f * parts[p].first / kRate;
-            v += parts[p].second * std::sin(phase[p]);
+            if (steady) {
+                double nr = re[p] * cr[p] - im[p] * ci[p];
+                im[p] = re[p] * ci[p] + im[p] * cr[p];
+                re[p] = nr;
+                v += parts[p].second * im[p];
+            } else {
+                phase[p] += kTau * fv * parts[p].first / kRate;
+                v += parts[p].second * std::sin(phase[p]);
+            }
         }
-        tr.s[i] += static_cast<float>(v * env * tail * t.gain);
+        tr.s[i] += static_cast<float>(v * e * tail * t.gain);
+        f *= glide;
     }
 }
 
@@ -83,26 +102,35 @@ void noise(Track& tr, double start, double dur, const Noise& n) {
     double c1 = n.c1 < 0 ? n.c0 : n.c1;
     size_t a = tr.at(start), b = tr.at(start + dur);
     double lp = 0, lp2 = 0, hpPrev = 0, hpOut = 0;
+    double r = n.hp > 0 ? std::exp(-kTau * n.hp / kRate) : 0;
+    double alpha = 1.0 - std::exp(-kTau * n.c0 / kRate);
+    double env = 1, fall = std::exp(-1.0 / (n.decay * kRate));
     for (size_t i = a; i < b; ++i) {
         double x = static_cast<double>(i - a) / kRate;
         double k = dur > 0 ? x / dur : 0;
-        double cut = n.c0 + (c1 - n.c0) * k;
-        double alpha = 1.0 - std::exp(-kTau * cut / kRate);
+        if (c1 != n.c0) alpha = 1.0 - std::exp(-kTau * (n.c0 + (c1 - n.c0) * k) / kRate);
         lp += alpha * (tr.noise() - lp);
         lp2 += alpha * (lp - lp2);
         double v = lp2;
         if (n.hp > 0) {
-            double r = std::exp(-kTau * n.hp / kRate);
             hpOut = r * (hpOut + v - hpPrev);
             hpPrev = v;
             v = hpOut;
         }
-        double env = n.swell ? std::sin(3.14159265 * k) : (x < n.attack ? x / n.attack : std::exp(-(x - n.attack) / n.decay));
+        double e;
+        if (n.swell) {
+            e = std::sin(3.14159265 * k);
+        } else if (x < n.attack) {
+            e = x / n.attack;
+        } else {
+            e = env;
+            env *= fall;
+            if (env < 1e-4) break;
+        }
         double tail = std::min(1.0, (dur - x) / 0.01);
-        tr.s[i] += static_cast<float>(v * env * tail * n.gain * 3.0);
+        tr.s[i] += static_cast<float>(v * e * tail * n.gain * 3.0);
     }
 }
-
 
 // A melody as (midi note or 0 for a rest, beats), with an optional bass line.
 void melody(Track& tr, double bpm, const std::vector<std::pair<int, double>>& notes, const Tone& voice, double start = 0) {
