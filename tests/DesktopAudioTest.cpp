@@ -81,3 +81,46 @@ TEST(Synth, SourcesPlayForTheirClipsLength) {
 
 }  // namespace
 }  // namespace hv
+
+#ifdef HV_HAVE_DESKTOP
+#include "backend/desktop/AudioMixer.h"
+
+namespace hv {
+namespace {
+
+float loudest(AudioMixer& m, int frames = 2048) {
+    std::vector<float> out(static_cast<size_t>(frames) * 2);
+    m.render(out.data(), frames);
+    float peak = 0;
+    for (float v : out) peak = std::max(peak, std::fabs(v));
+    return peak;
+}
+
+TEST(SynthMixer, ListenerVolumeMutesAndLoopsEndWithTheirSource) {
+    AudioMixer m(false);
+    AudioMixer::Key music{7, 0}, shot{8, 0};
+    m.play(music, "jingle1", 1, true);
+    loudest(m, 4410);  // past the first note's attack
+    EXPECT_GT(loudest(m), 0.01f);
+    m.setMasterVolume(0);
+    EXPECT_EQ(loudest(m), 0.0f);
+    m.setMasterVolume(1);
+    EXPECT_GT(loudest(m), 0.01f);
+    // The scene ended: its music stops, a one-shot plays out.
+    m.play(shot, "chime", 1, false);
+    m.keepOnly({});
+    EXPECT_EQ(m.voices(), 1);
+    loudest(m, static_cast<int>(Synth::length("chime") * Synth::kRate) + 10);
+    EXPECT_EQ(m.voices(), 0);
+    EXPECT_EQ(loudest(m), 0.0f);
+    // Playing a source again restarts it rather than doubling it.
+    m.play(music, "jingle2", 1, true);
+    m.play(music, "jingle2", 1, true);
+    EXPECT_EQ(m.voices(), 1);
+    m.stop(music);
+    EXPECT_EQ(m.voices(), 0);
+}
+
+}  // namespace
+}  // namespace hv
+#endif

@@ -33,7 +33,8 @@ SDL_AudioDeviceID openDevice(void* self, SDL_AudioSpec& have, void (*cb)(void*, 
 }
 }  // namespace
 
-AudioMixer::AudioMixer() {
+AudioMixer::AudioMixer(bool withDevice) {
+    if (!withDevice) return;
     SDL_AudioSpec have{};
     std::string why;
     bool possible = soundPossible();
@@ -60,7 +61,8 @@ AudioMixer::AudioMixer() {
 }
 
 AudioMixer::~AudioMixer() {
-    if (device_) SDL_CloseAudioDevice(device_);
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

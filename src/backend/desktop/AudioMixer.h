@@ -17,7 +17,8 @@ namespace hv {
 
 class AudioMixer {
 public:
-    AudioMixer();
+    // Without a device nothing is sent anywhere; render() pulls the mix (tests).
+    explicit AudioMixer(bool withDevice = true);
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
@@ -34,6 +35,8 @@ public:
     // Looping voices whose source is gone stop; one-shots play out.
     void keepOnly(const std::set<Key>& live);
     int voices();
+    // Mixes the next frames (interleaved stereo) as the device would.
+    void render(float* out, int frames) { mix(out, frames); }
     // Voices started since the mixer opened.
     long started() const { return started_.load(); }
     bool silent() const { return silent_; }
