@@ -188,6 +188,12 @@ void DesktopBackend::present(Game& game) {
 
 std::string DesktopBackend::saveFrame(Game& game, const std::string& path, int superSize) {
     int k = std::clamp(superSize, 1, 8);
+    GLint maxTex = 0, maxRb = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRb);
+    int limit = std::max(1, std::min(maxTex, maxRb));
+    // A multiple the driver cannot hold is lowered to the largest it can.
+    while (k > 1 && std::max(game.screen().width, game.screen().height) * k > limit) --k;
     int w = game.screen().width * k, h = game.screen().height * k;
     gl::Target target;
     if (!target.create(w, h)) return "screenshot: cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " offscreen frame";
