@@ -267,6 +267,38 @@ TEST_F(DesktopWindow, CamerasDrawInDepthOrderWhenEnabled) {
     EXPECT_LT(c.g, 0.1f);
 }
 
+TEST_F(DesktopWindow, TrailsFollowWhereTheirObjectWent) {
+    DesktopSession& s = open();
+    Game& g = s.game();
+    Transform& cam = Camera::main()->gameObject().transform();
+    auto mover = std::make_unique<GameObject>("Comet");
+    TrailRenderer& tr = mover->addTrail();
+    tr.time = 2;
+    tr.width = 0.3f;
+    tr.color = {1, 0, 0, 1};
+    GameObject* comet = mover.get();
+    g.addRoot(std::move(mover));
+    Vec3 centre = cam.position() + cam.forward() * 4.0f;
+    std::string file = g.options().dataDir + "/trail.png";
+    auto redPixels = [&] {
+        EXPECT_EQ(s.backend().saveFrame(g, file, 1), "");
+        desktoptest::Image img;
+        EXPECT_TRUE(img.load(file));
+        int n = 0;
+        for (size_t i = 0; i + 2 < img.rgb.size(); i += 3) n += img.rgb[i] > 200 && img.rgb[i + 1] < 60 && img.rgb[i + 2] < 60;
+        return n;
+    };
+    int before = redPixels();  // the scene's own red things
+    for (int i = 0; i <= 20; ++i) {
+        comet->transform().setPosition(centre + cam.right() * (-1.0f + 0.1f * static_cast<float>(i)));
+        frames(1);
+    }
+    EXPECT_GT(redPixels(), before + 1500);
+    // Standing still for longer than the trail's time, it shrinks away.
+    frames(150);
+    EXPECT_LT(redPixels(), before + 50);
+}
+
 TEST_F(DesktopWindow, ClosingTheWindowQuits) {
     DesktopSession& s = open();
     SDL_Event e{};
