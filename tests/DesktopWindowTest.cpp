@@ -14,6 +14,7 @@
 #include "backend/desktop/UiPainter.h"
 #include "engine/GuiPass.h"
 #include "platform/Camera.h"
+#include "platform/GameObject.h"
 #include "platform/Renderer.h"
 
 namespace hv {
@@ -297,6 +298,42 @@ TEST_F(DesktopWindow, TrailsFollowWhereTheirObjectWent) {
     // Standing still for longer than the trail's time, it shrinks away.
     frames(150);
     EXPECT_LT(redPixels(), before + 50);
+}
+
+TEST_F(DesktopWindow, LightsAndFogShadeWhatIsLit) {
+    DesktopSession& s = open();
+    Game& g = s.game();
+    Transform& cam = Camera::main()->gameObject().transform();
+    auto block = std::make_unique<GameObject>("Block");
+    block->addRenderer().shape = Shape::Box;
+    block->transform().setPosition(cam.position() + cam.forward() * 3.0f);
+    block->transform().setRotation(cam.rotation());
+    g.addRoot(std::move(block));
+    g.scene().fog = false;
+    std::string file = g.options().dataDir + "/lit.png";
+    auto centre = [&] {
+        EXPECT_EQ(s.backend().saveFrame(g, file, 1), "");
+        desktoptest::Image img;
+        EXPECT_TRUE(img.load(file));
+        return img.mean({265, 475, 10, 10});
+    };
+    // The moon shines on the block's face from the front.
+    Light& moon = *g.findAnyByPath("Moonlight")->light();
+    g.findAnyByPath("Moonlight")->transform().setRotation(cam.rotation());
+    moon.intensity = 0;
+    float dark = desktoptest::luminance(centre());
+    moon.intensity = 1;
+    float lit = desktoptest::luminance(centre());
+    EXPECT_GT(lit, dark + 0.3f);
+    moon.enabled = false;
+    EXPECT_NEAR(desktoptest::luminance(centre()), dark, 0.02f);
+    // Thick red fog hides it.
+    g.scene().fog = true;
+    g.scene().fogColor = {1, 0, 0, 1};
+    g.scene().fogDensity = 2;
+    Color c = centre();
+    EXPECT_GT(c.r, 0.9f);
+    EXPECT_LT(c.g, 0.1f);
 }
 
 TEST_F(DesktopWindow, ClosingTheWindowQuits) {
