@@ -86,6 +86,18 @@ TEST(QuitPrompt, BackKeyTogglesNoClosesYesQuits) {
     EXPECT_EQ(prompt->gamestate, prompt->GAME_STATE_NORMAL);
     EXPECT_FALSE(g.game->quitRequested());
 
+    // The prompt lies above the home controls: a tap on No reaches no button underneath.
+    ASSERT_EQ(g.run(back), "");
+    Rect no = TouchGoMainMenuCS::layout(1080, 1920).no;
+    GameObject* under = g.find("Canvas/HomePanel/TreeButton");
+    Rect tree = under->ui()->screenRect();
+    Vec2 target(no.x + no.width / 2, 1920 - (no.y + no.height / 2));  // No's centre in screen space
+    under->ui()->rect.offset += target - tree.center();                 // move the tree button under it
+    ASSERT_EQ(g.run("tap " + std::to_string(target.x) + " " + std::to_string(target.y)), "");
+    EXPECT_EQ(prompt->gamestate, prompt->GAME_STATE_NORMAL);
+    ASSERT_EQ(g.run("frames 1"), "");
+    EXPECT_EQ(g.game->activeSceneName(), "main");
+
     // The prompt's Yes answered with a real tap at its place (GUI y is from the top).
     ASSERT_EQ(g.run(back), "");
     ASSERT_EQ(g.run("tap 540 1024"), "");  // 1920 - 896: inside Yes at (216, 831) 648 x 129

@@ -44,11 +44,11 @@ struct TreeGame {
     }
 };
 
-Frame began(float x, float y, float turn) { return {TouchPhase::Began, x, y, turn}; }
-Frame moved(float x, float y, float turn) { return {TouchPhase::Moved, x, y, turn}; }
-Frame held(float x, float y, float turn) { return {TouchPhase::Stationary, x, y, turn}; }
-Frame ended(float x, float y, float turn) { return {TouchPhase::Ended, x, y, turn}; }
-Frame idle(float turn) { return {std::nullopt, 0, 0, turn}; }
+Frame began(float x, float y, float turn) { return {TouchPhase::Began, x, y, turn, std::nullopt}; }
+Frame moved(float x, float y, float turn) { return {TouchPhase::Moved, x, y, turn, std::nullopt}; }
+Frame held(float x, float y, float turn) { return {TouchPhase::Stationary, x, y, turn, std::nullopt}; }
+Frame ended(float x, float y, float turn) { return {TouchPhase::Ended, x, y, turn, std::nullopt}; }
+Frame idle(float turn) { return {std::nullopt, 0, 0, turn, std::nullopt}; }
 Frame key(Key k, float turn) { return {std::nullopt, 0, 0, turn, k}; }
 
 // A touch from (x0, y0) moving in equal steps to (x1, y1) over n frames; the

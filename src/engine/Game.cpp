@@ -383,8 +383,16 @@ void Game::uiEvents() {
         return nullptr;
     };
     Vec2 pos = input_.mousePosition();
+    // A box or button of the last GUI pass lies above the retained UI: a press
+    // there is the GUI's, not the control's underneath.
+    auto underGui = [&](Vec2 p) {
+        Vec2 g(p.x, static_cast<float>(opts_.screen.height) - p.y);
+        for (auto& item : gui_->lastItems)
+            if (item.kind != "label" && item.rect.contains(g)) return true;
+        return false;
+    };
     if (input_.mouseDown(0)) {
-        GameObject* b = buttonAt(pos);
+        GameObject* b = underGui(pos) ? nullptr : buttonAt(pos);
         uiPressed_ = b;
         selectedUI = b && b->ui()->interactable ? b : nullptr;
     }
