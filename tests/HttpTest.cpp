@@ -15,7 +15,7 @@
 #include <fstream>
 #include <thread>
 
-#include "MakerWebServer.h"
+#include "ServerTestSupport.h"
 #include "TestGame.h"
 #include "engine/http/HttpClient.h"
 #include "engine/http/ImageCodec.h"
@@ -51,34 +51,7 @@ constexpr size_t kRedJpegSofAt = 158;
 
 std::string redJpeg() { return std::string(reinterpret_cast<const char*>(kRedJpeg), sizeof kRedJpeg); }
 
-// A test certificate authority, a server certificate for 127.0.0.1 signed by
-// it, and a second authority that signed nothing.
-struct TestPki {
-    std::string dir, ca, otherCa, cert, key;
-    TestPki() {
-        dir = test::freshDir();
-        ca = dir + "/ca.pem";
-        otherCa = dir + "/other-ca.pem";
-        cert = dir + "/server.pem";
-        key = dir + "/server.key";
-        std::string d = "'" + dir + "'";
-        std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-        std::string caExt = " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign";
-        std::string cmd = "cd " + d + " && openssl req -x509" + ec + " -keyout ca.key -out ca.pem -days 2 -subj /CN=HollyvaneTestCA" + caExt +
-                          " && openssl req -x509" + ec + " -keyout other.key -out other-ca.pem -days 2 -subj /CN=OtherCA" + caExt +
-                          " && openssl req" + ec + " -keyout server.key -out server.csr -subj /CN=127.0.0.1" +
-                          " && printf 'subjectAltName=IP:127.0.0.1\\nbasicConstraints=CA:FALSE\\n' > ext.cnf" +
-                          " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 -extfile ext.cnf" +
-                          " > /dev/null 2>&1";
-        ok = std::system(cmd.c_str()) == 0 && std::filesystem::exists(cert);
-    }
-    bool ok = false;
-};
-
-TestPki& pki() {
-    static TestPki p;
-    return p;
-}
+const test::TestPki& pki() { return test::testPki(); }
 
 // Frames until the request is done (the server answers on its own thread).
 bool pump(test::TestGame& g, const HttpRequestRef& r, double seconds = 15) {
@@ -90,37 +63,7 @@ bool pump(test::TestGame& g, const HttpRequestRef& r, double seconds = 15) {
     return r->isDone();
 }
 
-struct ServerFixture : ::testing::Test {
-    std::string db;
-    std::unique_ptr<hvserver::MakerWebServer> server;
-    int port = -1;
-    void SetUp() override {
-        ASSERT_TRUE(pki().ok) << "openssl could not make the test certificates";
-        db = test::freshDir() + "/server.sqlite";
-        server = std::make_unique<hvserver::MakerWebServer>(hvserver::ServerOptions{"127.0.0.1", 0, pki().cert, pki().key, db});
-        port = server->start();
-        ASSERT_GT(port, 0) << server->error();
-    }
-    std::string base() { return "https://127.0.0.1:" + std::to_string(port) + "/webapps/games/hollyvane/"; }
-    std::vector<std::vector<std::string>> rows(const std::string& sql) {
-        std::vector<std::vector<std::string>> out;
-        sqlite3* h = nullptr;
-        sqlite3_open(db.c_str(), &h);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                std::vector<std::string> row;
-                for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                    auto* t = sqlite3_column_text(st, i);
-                    row.push_back(t ? reinterpret_cast<const char*>(t) : "");
-                }
-                out.push_back(row);
-            }
-        sqlite3_finalize(st);
-        sqlite3_close(h);
-        return out;
-    }
-};
+using ServerFixture = test::ServerTest;
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "MakerWebServer.h"
+#include "ServerTestSupport.h"
 #include "TestGame.h"
 #include "engine/services/PushState.h"
 #include "engine/services/Services.h"
@@ -20,55 +20,23 @@ using namespace hv;
 
 namespace {
 
-// A certificate authority and a 127.0.0.1 server certificate it signed.
-struct Pki {
-    std::string dir = test::freshDir();
-    bool ok = false;
-    Pki() {
-        std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-        std::string cmd = "cd '" + dir + "' && openssl req -x509" + ec + " -keyout ca.key -out ca.pem -days 2 -subj /CN=SantaTestCA" +
-                          " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign" +
-                          " && openssl req" + ec + " -keyout server.key -out server.csr -subj /CN=127.0.0.1" +
-                          " && printf 'subjectAltName=IP:127.0.0.1\\nbasicConstraints=CA:FALSE\\n' > ext.cnf" +
-                          " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 -extfile ext.cnf" +
-                          " > /dev/null 2>&1";
-        ok = std::system(cmd.c_str()) == 0;
-    }
-    std::string file(const char* name) const { return dir + "/" + name; }
-};
-const Pki& pki() {
-    static Pki p;
-    return p;
-}
-
 // The game's device values hold spaces, "&", "=", "'" and "/".
 constexpr const char* kId = "dev id/1";
 constexpr const char* kName = "Jo's phone & co=1";
 constexpr const char* kModel = "Model X = 2 & more";
 
-struct MakerServer : ::testing::Test {
-    std::string db, dataDir = test::freshDir();
-    std::unique_ptr<hvserver::MakerWebServer> server;
-    int port = -1;
-    void SetUp() override {
-        ASSERT_TRUE(pki().ok) << "openssl could not make the test certificates";
-        db = test::freshDir() + "/server.sqlite";
-        server = std::make_unique<hvserver::MakerWebServer>(
-            hvserver::ServerOptions{"127.0.0.1", 0, pki().file("server.pem"), pki().file("server.key"), db});
-        port = server->start();
-        ASSERT_GT(port, 0) << server->error();
-    }
+struct MakerServer : test::ServerTest {
+    std::string dataDir = test::freshDir();
     std::unique_ptr<test::TestGame> game() {
         auto g = std::make_unique<test::TestGame>("2026-12-23T10:00:00", 1, dataDir);
         g->opts.settings["webserver.host"] = "127.0.0.1:" + std::to_string(port);
-        g->opts.settings["tls.ca"] = pki().file("ca.pem");
+        g->opts.settings["tls.ca"] = test::testPki().ca;
         g->opts.settings["device.id"] = kId;
         g->opts.settings["device.name"] = kName;
         g->opts.settings["device.model"] = kModel;
         g->start();
         return g;
     }
-    std::string base() const { return "https://127.0.0.1:" + std::to_string(port) + "/webapps/games/hollyvane/"; }
     // Frames (with real time for the server thread) until `n` requests of
     // the scene are done; returns the recorded requests.
     static Json pump(test::TestGame& g, size_t n, const std::string& part = "webapps") {
@@ -92,24 +60,6 @@ struct MakerServer : ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return got;
-    }
-    std::vector<std::vector<std::string>> rows(const std::string& sql) {
-        std::vector<std::vector<std::string>> out;
-        sqlite3* h = nullptr;
-        sqlite3_open(db.c_str(), &h);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                std::vector<std::string> row;
-                for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                    auto* t = sqlite3_column_text(st, i);
-                    row.push_back(t ? reinterpret_cast<const char*>(t) : "");
-                }
-                out.push_back(row);
-            }
-        sqlite3_finalize(st);
-        sqlite3_close(h);
-        return out;
     }
 };
 
