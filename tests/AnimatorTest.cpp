@@ -30,13 +30,7 @@ struct AnimGame : PhysicsGame {
 std::string loadError(const std::string& scene) {
     PhysicsGame g;
     g.start();
-    g.game->requestLoad(scene);
-    try {
-        g.frames(1);
-    } catch (const SceneError& e) {
-        return e.what();
-    }
-    return "";
+    return g.loadError(scene);
 }
 
 }  // namespace

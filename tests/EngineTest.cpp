@@ -58,13 +58,7 @@ struct EngineGame : test::TestGame {
 std::string loadError(const std::string& scene) {
     EngineGame g;
     g.start();
-    g.game->requestLoad(scene);
-    try {
-        g.frames(1);
-    } catch (const SceneError& e) {
-        return e.what();
-    }
-    return "";
+    return g.loadError(scene);
 }
 
 }  // namespace

@@ -59,6 +59,17 @@ struct TestGame {
         return runner->run(in, "test");
     }
     nlohmann::json dump() { return dumpState(*game); }
+    // Loads a scene that should be refused; returns the loader's message, or
+    // empty when it loaded.
+    std::string loadError(const std::string& scene) {
+        game->requestLoad(scene);
+        try {
+            frames(1);
+        } catch (const SceneError& e) {
+            return e.what();
+        }
+        return "";
+    }
     GameObject* find(const std::string& path) { return game->findAnyByPath(path); }
     template <class T>
     T* component(const std::string& path) {
