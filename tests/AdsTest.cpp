@@ -68,6 +68,7 @@ TEST(PacedInterstitial, CountdownBackButtonShowsTheLoadedInterstitialThenWaits) 
     EXPECT_EQ(g.game->activeSceneName(), "main");
     EXPECT_EQ(adsState().interstitialsShown, 1);
     EXPECT_EQ(SantaScriptCS::S().timeSinceLastInterstitial, static_cast<int64_t>(g.game->time()));
+    closeInterstitial();  // the card takes every tap while it is shown
     // Within the minute the way home shows nothing.
     ASSERT_EQ(g.run("load northpole\nframes 5\nload countdown\nframes 2"), "");
     int shown = adsState().interstitialsShown;

@@ -9,6 +9,7 @@
 #include "engine/PhysicsWorld.h"
 #include "engine/SceneLoader.h"
 #include "engine/SqliteStore.h"
+#include "engine/services/AdsState.h"
 #include "engine/services/Services.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
@@ -382,6 +383,11 @@ void Game::uiEvents() {
         }
         return nullptr;
     };
+    // House ads lie above the UI and the GUI pass.
+    if (adsPointer(*this)) {
+        uiPressed_ = nullptr;
+        return;
+    }
     Vec2 pos = input_.mousePosition();
     // A box or button of the last GUI pass lies above the retained UI: a press
     // there is the GUI's, not the control's underneath.
@@ -459,7 +465,8 @@ void Game::frame(double dt) {
     Vec2 mp = input_.mousePosition();
     Vec2 guiPos(mp.x, static_cast<float>(opts_.screen.height) - mp.y);
     g.clickThisPass = false;
-    if (input_.mouseDown(0)) {
+    if (services_->ads->tookPointer) g.downValid = false;
+    if (input_.mouseDown(0) && !services_->ads->tookPointer) {
         g.downPos = guiPos;
         g.downValid = true;
     }

@@ -82,6 +82,48 @@ bool clickBanner() {
     return true;
 }
 
+AdsLayout adsLayout(const AdsDrawState& d, int width, int height, float dpi) {
+    AdsLayout l;
+    float w = static_cast<float>(width), h = static_cast<float>(height);
+    float dp = (dpi > 0 ? dpi : 160) / 160;
+    if (d.bannerVisible && d.bannerWidth > 0 && d.bannerHeight > 0) {
+        float k = std::min(dp, w / static_cast<float>(d.bannerWidth));
+        float bw = static_cast<float>(d.bannerWidth) * k, bh = static_cast<float>(d.bannerHeight) * k;
+        l.banner = {(w - bw) / 2, d.bannerPosition == Ads::AdPosition::Top ? h - bh : 0, bw, bh};
+    }
+    if (d.interstitialShown) {
+        l.card = {0, 0, w, h};
+        // A thumb-sized control, whatever the density says.
+        float side = std::max(48 * dp, 0.11f * std::min(w, h));
+        float margin = std::max(12 * dp, 0.03f * std::min(w, h));
+        l.close = {w - margin - side, h - margin - side, side, side};
+    }
+    return l;
+}
+
+bool adsPointer(Game& game) {
+    auto& st = adsState();
+    auto& in = game.input();
+    Vec2 p = in.mousePosition();
+    AdsLayout l = adsLayout(st.draw, game.screen().width, game.screen().height, game.screen().dpi);
+    using P = AdsState::Press;
+    if (in.mouseDown(0)) {
+        if (st.draw.interstitialShown)
+            st.press = l.close.contains(p) ? P::Close : P::Card;
+        else
+            st.press = st.draw.bannerVisible && l.banner.contains(p) ? P::Banner : P::None;
+    }
+    // A card shown while a press was held also takes its release.
+    bool took = st.press != P::None || (st.draw.interstitialShown && in.mouseUp(0));
+    if (in.mouseUp(0)) {
+        if (st.press == P::Close && st.draw.interstitialShown && l.close.contains(p)) closeInterstitial();
+        if (st.press == P::Banner && st.draw.bannerVisible && !st.draw.interstitialShown && l.banner.contains(p)) clickBanner();
+        st.press = P::None;
+    }
+    st.tookPointer = took;
+    return took;
+}
+
 namespace Ads {
 
 void initialize(std::function<void()> onComplete) {

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "platform/Ads.h"
+#include "platform/Math.h"
 
 namespace hv {
 
+class Game;
 class MainThreadQueue;
 
 struct AdsDrawState {
@@ -40,6 +42,10 @@ struct AdsState {
     int interstitialsShown = 0;
     std::vector<std::weak_ptr<Ads::BannerView::Impl>> banners;  // the last visible one is drawn
     std::vector<std::thread> threads;                          // test completions, joined at the end
+    // The pointer: what the current press began on, and whether this frame's
+    // press or release was the ads' (then no control below answers it).
+    enum class Press { None, Card, Close, Banner } press = Press::None;
+    bool tookPointer = false;
     ~AdsState();
     std::string houseAd() { return houseAds[(nextAd - 1) % houseAds.size()]; }
 };
@@ -51,5 +57,22 @@ void closeInterstitial();
 // A click on the drawn banner strip: its clicked event, nothing else (house
 // ads open no link by themselves). False when no banner is drawn.
 bool clickBanner();
+
+// Where the house ads sit on a screen of width x height pixels at dpi dots
+// per inch, in screen pixels (origin bottom-left, as UI rects). The banner
+// strip is the standard banner (dp are pixels at 160 dpi, shrunk to fit the
+// width), centred at the bottom or top edge; the card covers the screen and
+// its close control sits in the top-right corner. Rects of what is not shown
+// are empty.
+struct AdsLayout {
+    Rect banner, card, close;
+};
+AdsLayout adsLayout(const AdsDrawState& draw, int width, int height, float dpi);
+
+// Gives the pointer to the house ads before the UI sees it: while a card is
+// shown it takes every press (a tap on its close control closes it); a tap
+// on the banner strip is the banner's click. True when this frame's press or
+// release was the ads'.
+bool adsPointer(Game& game);
 
 }  // namespace hv
