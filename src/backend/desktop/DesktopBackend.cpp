@@ -8,6 +8,8 @@
 
 #include "engine/Game.h"
 #include "engine/GuiPass.h"
+#include "engine/services/DesktopRequests.h"
+#include "engine/services/Services.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -162,6 +164,13 @@ bool DesktopBackend::pressedAControl(Game& game) {
 }
 
 void DesktopBackend::present(Game& game) {
+    // What the device layers left for the window: text to copy (the notice
+    // saying so is drawn with the UI).
+    auto& req = *game.services().desktop;
+    if (req.clipboard) {
+        if (SDL_SetClipboardText(req.clipboard->c_str()) != 0) Log::warn(std::string("window: copying to the clipboard failed: ") + SDL_GetError());
+        req.clipboard.reset();
+    }
     scene_->advanceTrails(game);
     float dt = static_cast<float>(game.realtime() - lastRealtime_);
     lastRealtime_ = game.realtime();

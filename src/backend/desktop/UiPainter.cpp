@@ -8,6 +8,9 @@
 
 #include "engine/Game.h"
 #include "engine/GuiPass.h"
+#include "engine/services/AdsState.h"
+#include "engine/services/DesktopRequests.h"
+#include "engine/services/Services.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
@@ -332,6 +335,115 @@ void UiPainter::guiItem(ImDrawList* dl, Game& game, const GuiItem& item) {
     text(dl, inner, item.text, ts, align, st.wordWrap, 1, minSize, 1, true);
 }
 
+void UiPainter::fitLine(ImDrawList* dl, const Rect& r, const std::string& str, float size, bool bold, Color color, float alpha) {
+    if (str.empty() || r.width <= 0) return;
+    rich::Style st;
+    st.size = size;
+    st.bold = bold;
+    float w = measure(str, st);
+    if (w > r.width) st.size = std::max(6.0f, size * r.width / w);
+    ImFont* f = pick(st.size, bold);
+    ImVec2 sz = f->CalcTextSizeA(st.size, FLT_MAX, 0, str.data(), str.data() + str.size());
+    ImVec2 pos(r.x + (r.width - sz.x) / 2, r.y + (r.height - sz.y) / 2);
+    dl->AddText(f, st.size, pos, rgba(color, alpha), str.data(), str.data() + str.size());
+}
+
+void UiPainter::houseAds(ImDrawList* dl, Game& game) {
+    const AdsDrawState& d = game.services().ads->draw;
+    AdsLayout l = adsLayout(d, game.screen().width, game.screen().height, game.screen().dpi);
+    const Color gold{1, 0.82f, 0.3f, 1}, white{1, 1, 1, 1}, cream{1, 0.96f, 0.88f, 1};
+    if (d.bannerVisible && l.banner.width > 0) {
+        Rect g = toGui(l.banner, screenH_);
+        ImVec2 p0(g.x, g.y), p1(g.x + g.width, g.y + g.height);
+        dl->AddRectFilledMultiColor(p0, p1, rgba({0.72f, 0.07f, 0.13f, 1}), rgba({0.1f, 0.45f, 0.22f, 1}), rgba({0.06f, 0.33f, 0.16f, 1}),
+                                    rgba({0.55f, 0.04f, 0.1f, 1}));
+        float line = std::max(1.0f, g.height * 0.05f);
+        dl->AddRectFilled(p0, ImVec2(p1.x, p0.y + line), rgba(gold));
+        // Candy-cane dots along the bottom edge.
+        for (float x = g.x + g.height * 0.25f; x < p1.x; x += g.height * 0.5f)
+            dl->AddCircleFilled(ImVec2(x, p1.y - line * 1.6f), line * 0.7f, rgba(white, 0.55f), 8);
+        // The "Ad" badge, then the promoted game in bold and its line.
+        float badge = g.height * 0.42f;
+        Rect b{g.x + g.height * 0.18f, g.y + (g.height - badge) / 2, badge * 1.25f, badge};
+        dl->AddRectFilled(ImVec2(b.x, b.y), ImVec2(b.x + b.width, b.y + b.height), rgba(gold), badge * 0.25f);
+        fitLine(dl, b, "Ad", badge * 0.62f, true, {0.35f, 0.05f, 0.08f, 1}, 1);
+        std::string text = d.bannerText;
+        if (text.rfind("house ad: ", 0) == 0) text = text.substr(10);
+        auto colon = text.find(':');
+        std::string name = text.substr(0, colon), tagline = colon == std::string::npos ? "" : text.substr(colon + 1);
+        while (!tagline.empty() && tagline.front() == ' ') tagline.erase(0, 1);
+        float left = b.x + b.width + g.height * 0.2f, right = p1.x - g.height * 0.2f;
+        if (tagline.empty()) {
+            fitLine(dl, {left, g.y, right - left, g.height}, name, g.height * 0.46f, true, white, 1);
+        } else {
+            fitLine(dl, {left, g.y + g.height * 0.06f, right - left, g.height * 0.5f}, name, g.height * 0.4f, true, white, 1);
+            fitLine(dl, {left, g.y + g.height * 0.5f, right - left, g.height * 0.4f}, tagline, g.height * 0.3f, false, cream, 1);
+        }
+    }
+    if (d.interstitialShown && l.card.width > 0) {
+        float w = screenW_, h = screenH_, s = std::min(w, h);
+        dl->AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(w, h), rgba({0.04f, 0.07f, 0.2f, 1}), rgba({0.04f, 0.07f, 0.2f, 1}),
+                                    rgba({0.12f, 0.22f, 0.45f, 1}), rgba({0.12f, 0.22f, 0.45f, 1}));
+        // Snow: fixed flakes, so a capture repeats.
+        uint32_t seed = 12345;
+        auto next = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+        };
+        for (int i = 0; i < 70; ++i) {
+            float x = next() * w, y = next() * h, r = s * (0.003f + 0.006f * next());
+            dl->AddCircleFilled(ImVec2(x, y), r, rgba(white, 0.35f + 0.4f * next()), 10);
+        }
+        // The panel with the game's name and line.
+        float pw = w * 0.84f, ph = std::min(h * 0.46f, pw * 1.05f);
+        Rect p{(w - pw) / 2, (h - ph) / 2, pw, ph};
+        float round = s * 0.05f;
+        dl->AddRectFilled(ImVec2(p.x, p.y + s * 0.012f), ImVec2(p.x + p.width, p.y + p.height + s * 0.012f), rgba({0, 0, 0.03f, 0.4f}), round);
+        dl->AddRectFilled(ImVec2(p.x, p.y), ImVec2(p.x + p.width, p.y + p.height), rgba({0.62f, 0.05f, 0.11f, 1}), round);
+        dl->AddRectFilled(ImVec2(p.x, p.y), ImVec2(p.x + p.width, p.y + p.height * 0.5f), rgba({0.72f, 0.08f, 0.14f, 1}), round,
+                          ImDrawFlags_RoundCornersTop);
+        dl->AddLine(ImVec2(p.x + pw * 0.2f, p.y + ph * 0.52f), ImVec2(p.x + pw * 0.8f, p.y + ph * 0.52f), rgba(gold, 0.8f), std::max(1.5f, s * 0.004f));
+        dl->AddRect(ImVec2(p.x, p.y), ImVec2(p.x + p.width, p.y + p.height), rgba(gold), round, 0, std::max(2.0f, s * 0.008f));
+        fitLine(dl, {p.x, p.y + ph * 0.08f, pw, ph * 0.12f}, "From the makers of Hollyvane", s * 0.04f, false, cream, 0.85f);
+        fitLine(dl, {p.x + pw * 0.06f, p.y + ph * 0.24f, pw * 0.88f, ph * 0.3f}, d.interstitialTitle, s * 0.13f, true, white, 1);
+        Rect body{p.x + pw * 0.08f, p.y + ph * 0.56f, pw * 0.84f, ph * 0.3f};
+        rich::Style ts;
+        ts.size = s * 0.055f;
+        ts.r = cream.r, ts.g = cream.g, ts.b = cream.b;
+        text(dl, body, d.interstitialText, ts, static_cast<int>(TextAlign::UpperCenter), true, 1, 6, 1, true);
+        fitLine(dl, {0, h - s * 0.07f, w, s * 0.05f}, "Ad", s * 0.035f, true, white, 0.6f);
+        // The close control.
+        Rect c = toGui(l.close, screenH_);
+        ImVec2 cc(c.x + c.width / 2, c.y + c.height / 2);
+        float r = c.width / 2;
+        dl->AddCircleFilled(cc, r, rgba({0.02f, 0.03f, 0.1f, 0.85f}), 32);
+        dl->AddCircle(cc, r, rgba(white, 0.9f), 32, std::max(1.5f, r * 0.07f));
+        float k = r * 0.38f, t = std::max(2.0f, r * 0.13f);
+        dl->AddLine(ImVec2(cc.x - k, cc.y - k), ImVec2(cc.x + k, cc.y + k), rgba(white), t);
+        dl->AddLine(ImVec2(cc.x - k, cc.y + k), ImVec2(cc.x + k, cc.y - k), rgba(white), t);
+    }
+}
+
+void UiPainter::notice(ImDrawList* dl, Game& game) {
+    const DesktopRequests& req = *game.services().desktop;
+    double left = req.noticeUntil - game.realtime();
+    if (req.notice.empty() || left <= 0) return;
+    float alpha = static_cast<float>(std::min(1.0, left / 0.4));  // fades over its last moments
+    float s = std::min(screenW_, screenH_);
+    float size = minGuiTextSize(game.screen().width, game.screen().height) * 1.15f;
+    rich::Style st;
+    st.size = size;
+    float tw = std::min(measure(req.notice, st), screenW_ * 0.86f - size * 1.6f);
+    float bw = tw + size * 1.6f, bh = size * 2.1f;
+    // Above the bottom banner strip when there is one.
+    AdsLayout l = adsLayout(game.services().ads->draw, game.screen().width, game.screen().height, game.screen().dpi);
+    float bottom = std::max(s * 0.12f, l.banner.y == 0 ? l.banner.height + s * 0.04f : 0.0f);
+    Rect r{(screenW_ - bw) / 2, screenH_ - bottom - bh, bw, bh};
+    dl->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), rgba({0.08f, 0.1f, 0.16f, 0.9f}, alpha), bh / 2);
+    dl->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), rgba({1, 1, 1, 0.3f}, alpha), bh / 2, 0, std::max(1.0f, size * 0.06f));
+    fitLine(dl, {r.x + size * 0.8f, r.y, tw, bh}, req.notice, size, false, {1, 1, 1, 1}, alpha);
+}
+
 void UiPainter::build(Game& game, float dt) {
     ImGui::SetCurrentContext(ctx_);
     ImGuiIO& io = ImGui::GetIO();
@@ -348,6 +460,8 @@ void UiPainter::build(Game& game, float dt) {
         if (UIElement* ui = o.ui()) element(dl, *ui, screenH_);
     }, false);
     for (const GuiItem& item : game.gui().lastItems) guiItem(dl, game, item);
+    houseAds(dl, game);
+    notice(dl, game);
     ImGui::Render();
 }
 

@@ -50,6 +50,11 @@ private:
     void element(ImDrawList* dl, UIElement& ui, float screenH);
     void guiItem(ImDrawList* dl, Game& game, const GuiItem& item);
     void image(ImDrawList* dl, GLuint tex, const Rect& r, Color tint, float alpha, float fill, int method, float rounding);
+    // House ads (banner strip, interstitial card) and the short notice, above everything else.
+    void houseAds(ImDrawList* dl, Game& game);
+    void notice(ImDrawList* dl, Game& game);
+    // One line of text centred in r, shrunk to fit its width.
+    void fitLine(ImDrawList* dl, const Rect& r, const std::string& str, float size, bool bold, Color color, float alpha);
 
     TextureCache& textures_;
     ImGuiContext* ctx_ = nullptr;
