@@ -8,6 +8,7 @@
 
 #include "engine/Game.h"
 #include "engine/GuiPass.h"
+#include "engine/services/AdsState.h"
 #include "engine/services/DesktopRequests.h"
 #include "engine/services/Services.h"
 #include "platform/Audio.h"
@@ -152,7 +153,7 @@ void DesktopBackend::draw(Game& game, int width, int height, float dt) {
 // of the GUI pass was released over where it was pressed.
 bool DesktopBackend::pressedAControl(Game& game) {
     auto& in = game.input();
-    if (!in.mouseUp(0)) return false;
+    if (!in.mouseUp(0) || game.services().ads->tookPointer) return false;  // the house ads had it
     Vec2 p = in.mousePosition();
     if (GameObject* sel = game.selectedUI.get())
         if (UIElement* ui = sel->ui(); ui && ui->kind == UIKind::Button && ui->interactable && ui->screenRect().contains(p)) return true;
