@@ -115,9 +115,12 @@ TEST_F(MakerServer, PushTokenReachesTheServerAsOneEscapedValue) {
     auto g = game();
     // Before any token has arrived, the upload sends an empty token with the identifier.
     ASSERT_EQ(g->run("load one\ncall PushMessagingScript uploadPushNotificationToken"), "");
-    Json first = pump(*g, 1, "updatepushtoken");
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(first[0]["url"], base() + "updatepushtoken.php?pushtoken=&uniqueplayerid=dev%20id%2F1");
+    // The client's own token arrives two frames after the subscription, so its
+    // upload may finish first.
+    Json first = pump(*g, 2, "updatepushtoken");
+    std::vector<std::string> sent;
+    for (auto& r : first) sent.push_back(r["url"]);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), base() + "updatepushtoken.php?pushtoken=&uniqueplayerid=dev%20id%2F1"), sent.end());
 
     auto& s = services();
     PushTesting::injectToken(s.queue, s.push, "tok:en/with:colons/and/slashes");
