@@ -2,7 +2,6 @@
 #ifdef HV_HAVE_DESKTOP
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include <cstdlib>
 
@@ -20,19 +19,7 @@ namespace {
 class DesktopHouseAds : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libGLdispatch.so.0", "libglapi.so.0", "libgbm.so.1",
-                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-            dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);  // see DesktopWindowTest
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        registerGameComponents(registry());
-        cl.game.dataDir = test::freshDir();
-        cl.game.seed = 1;
-        cl.game.seeded = true;
-        LocalTime t;
-        parseClock("2026-12-23T10:00:00", t);
-        cl.game.clock = t;
-        cl.game.headless = false;
+        cl = desktoptest::offscreenWindowOptions();
         session = std::make_unique<DesktopSession>(cl, SessionOptions{.vsync = false, .scripted = false});
         frames(1);
     }

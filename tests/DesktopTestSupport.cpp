@@ -1,5 +1,7 @@
 #include "DesktopTestSupport.h"
 
+#include "TestGame.h"
+
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -23,6 +25,29 @@ void stbi_image_free(void* retval_from_stbi_load);
 extern char** environ;
 
 namespace hv::desktoptest {
+
+void pinDriverLibraries() {
+    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libGLdispatch.so.0", "libglapi.so.0", "libgbm.so.1",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+}
+
+CommandLine offscreenWindowOptions() {
+    pinDriverLibraries();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    registerGameComponents(registry());
+    CommandLine cl;
+    cl.game.dataDir = test::freshDir();
+    cl.game.seed = 1;
+    cl.game.seeded = true;
+    LocalTime t;
+    parseClock("2026-12-23T10:00:00", t);
+    cl.game.clock = t;
+    cl.game.headless = false;
+    return cl;
+}
+
 
 bool Image::load(const std::string& file) {
     int n = 0;

@@ -4,9 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "backend/headless/CommandLine.h"
 #include "platform/Math.h"
 
 namespace hv::desktoptest {
+
+// Keeps the GL driver's libraries loaded to the end, so that what they hold
+// at exit is still attributed to them (LeakSanitizer suppresses it by name).
+void pinDriverLibraries();
+// Options for an in-process window on the offscreen driver, silent, seeded,
+// with a fixed clock and a fresh data folder; the game's classes registered.
+CommandLine offscreenWindowOptions();
 
 struct Image {
     int width = 0, height = 0;

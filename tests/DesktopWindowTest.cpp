@@ -3,12 +3,12 @@
 #ifdef HV_HAVE_DESKTOP
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "DesktopHomeScreen.h"
+#include "DesktopTestSupport.h"
 #include "backend/desktop/DesktopSession.h"
 #include "backend/desktop/RichText.h"
 #include "backend/desktop/UiPainter.h"
@@ -20,28 +20,10 @@
 namespace hv {
 namespace {
 
-// Keeps the GL driver's libraries loaded to the end, so that what they hold
-// at exit is still attributed to them (LeakSanitizer suppresses it by name).
-void pinDriverLibraries() {
-    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libGLdispatch.so.0", "libglapi.so.0", "libgbm.so.1",
-                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-}
-
 class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        pinDriverLibraries();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        registerGameComponents(registry());
-        cl.game.dataDir = test::freshDir();
-        cl.game.seed = 1;
-        cl.game.seeded = true;
-        LocalTime t;
-        parseClock("2026-12-23T10:00:00", t);
-        cl.game.clock = t;
-        cl.game.headless = false;
+        cl = desktoptest::offscreenWindowOptions();
     }
     DesktopSession& open() {
         session = std::make_unique<DesktopSession>(cl, SessionOptions{.vsync = false, .scripted = false});
