@@ -98,13 +98,8 @@ void MapLoader::describe(ClassBuilder<MapLoader>& c) {
         .state("lng", &MapLoader::lng)
         .field("theCanvas", &MapLoader::theCanvas)
         .state("currentDistance", &MapLoader::currentDistance)
-        .field("labelStyle", &MapLoader::labelStyle)
-        .classField("showingButtons", &Statics::showingButtons)
-        .classField("gpsStatus", &Statics::gpsStatus)
-        .classValue("GPS_STATUS_LOCATING", [] { return GPS_STATUS_LOCATING; })
-        .classValue("GPS_STATUS_FAILED", [] { return GPS_STATUS_FAILED; })
-        .classValue("GPS_STATUS_DOWNLOADINGMAP", [] { return GPS_STATUS_DOWNLOADINGMAP; })
-        .classValue("GPS_STATUS_READY", [] { return GPS_STATUS_READY; });
+        .field("labelStyle", &MapLoader::labelStyle);
+    describeStatus(c);
 }
 
 }  // namespace hv

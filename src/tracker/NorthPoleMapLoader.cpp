@@ -65,13 +65,8 @@ void NorthPoleMapLoader::describe(ClassBuilder<NorthPoleMapLoader>& c) {
         .field("labelStyle", &NorthPoleMapLoader::labelStyle)
         .op("gotoNorthPole", &NorthPoleMapLoader::gotoNorthPole)
         .op("btnGoBack", &NorthPoleMapLoader::btnGoBack)
-        .op("share", &NorthPoleMapLoader::share)
-        .classField("showingButtons", &Statics::showingButtons)
-        .classField("gpsStatus", &Statics::gpsStatus)
-        .classValue("GPS_STATUS_LOCATING", [] { return GPS_STATUS_LOCATING; })
-        .classValue("GPS_STATUS_FAILED", [] { return GPS_STATUS_FAILED; })
-        .classValue("GPS_STATUS_DOWNLOADINGMAP", [] { return GPS_STATUS_DOWNLOADINGMAP; })
-        .classValue("GPS_STATUS_READY", [] { return GPS_STATUS_READY; });
+        .op("share", &NorthPoleMapLoader::share);
+    describeStatus(c);
 }
 
 }  // namespace hv

@@ -6,20 +6,15 @@
 #include "platform/Component.h"
 #include "platform/Gui.h"
 #include "platform/Registry.h"
+#include "tracker/StaticMap.h"
 
 namespace hv {
 
-class NorthPoleMapLoader : public Component {
+class NorthPoleMapLoader : public Component, public MapLoaderStatus {
 public:
-    struct Statics {
-        int32_t showingButtons = 0;
-        int32_t gpsStatus = 0;
-    };
+    // Its own copy of the class-wide fields, distinct from the other loader's.
+    struct Statics : MapLoaderStatus::Statics {};
     static Statics& S() { return statics<Statics>(); }
-    static constexpr int32_t GPS_STATUS_LOCATING = 10;
-    static constexpr int32_t GPS_STATUS_FAILED = 11;
-    static constexpr int32_t GPS_STATUS_DOWNLOADINGMAP = 12;
-    static constexpr int32_t GPS_STATUS_READY = 13;
     static constexpr float kSantaLatitude = 80;
 
     float lat = -1;

@@ -1,9 +1,11 @@
 #pragma once
 // What the two map loaders share: the static-map request, the player's
 // position from the location service, and the map picture download.
+#include <cstdint>
 #include <string>
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Task.h"
 
 namespace hv {
@@ -11,6 +13,29 @@ namespace hv {
 // A single-precision value in its general form: at most seven significant
 // digits, no trailing zeros, a full stop as decimal separator.
 std::string generalNumber(float v);
+
+// The location and download states both loaders move through, and their
+// class-wide fields (each loader class keeps its own copy).
+struct MapLoaderStatus {
+    struct Statics {
+        int32_t showingButtons = 0;
+        int32_t gpsStatus = 0;
+    };
+    static constexpr int32_t GPS_STATUS_LOCATING = 10;
+    static constexpr int32_t GPS_STATUS_FAILED = 11;
+    static constexpr int32_t GPS_STATUS_DOWNLOADINGMAP = 12;
+    static constexpr int32_t GPS_STATUS_READY = 13;
+
+    template <class T>
+    static void describeStatus(ClassBuilder<T>& c) {
+        c.classValue("showingButtons", [] { return T::S().showingButtons; })
+            .classValue("gpsStatus", [] { return T::S().gpsStatus; })
+            .classValue("GPS_STATUS_LOCATING", [] { return GPS_STATUS_LOCATING; })
+            .classValue("GPS_STATUS_FAILED", [] { return GPS_STATUS_FAILED; })
+            .classValue("GPS_STATUS_DOWNLOADINGMAP", [] { return GPS_STATUS_DOWNLOADINGMAP; })
+            .classValue("GPS_STATUS_READY", [] { return GPS_STATUS_READY; });
+    }
+};
 
 struct MapMarkers {
     float lat, lng;        // the player
