@@ -57,14 +57,12 @@ Json dumpState(Game& g) {
     out["time"] = g.time();
     out["timeScale"] = g.timeScale();
     Json objects = Json::array(), ui = Json::array();
-    std::map<std::string, bool> classes;
     g.forEachObject([&](GameObject& o) {
         Json jo = {{"path", o.path()}, {"name", o.name()}, {"tag", o.tag()}, {"active", o.activeSelf()},
                    {"position", vec(o.transform().position())}, {"rotation", vec(o.transform().eulerAngles())}};
         Json comps = Json::array();
         for (auto& c : o.components()) {
             if (!c->alive()) continue;
-            classes[c->className()] = true;
             Json jc = {{"class", c->className()}, {"enabled", c->enabled()}};
             Json fields = Json::object();
             if (const ClassDesc* d = registry().find(c->className()))

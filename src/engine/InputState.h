@@ -57,7 +57,6 @@ private:
     bool rawDown_[3] = {false, false, false};
     bool rawUp_[3] = {false, false, false};
     Vec2 rawPos_{0};
-    std::map<Key, bool> heldMap_;
     std::map<Key, int> held_, down_, up_;
 };
 
