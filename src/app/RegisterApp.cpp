@@ -11,15 +11,15 @@
 namespace hv {
 
 void registerAppComponents(Registry& r) {
-    r.add<UIScript>("UIScript", &UIScript::describe);
-    r.add<TouchGoMainMenuCS>("TouchGoMainMenuCS", &TouchGoMainMenuCS::describe);
-    r.add<ScreenLoggerScript>("ScreenLoggerScript", &ScreenLoggerScript::describe);
-    r.add<PlayerPrefsManager>("PlayerPrefsManager", &PlayerPrefsManager::describe);
-    r.add<Constants>("Constants", &Constants::describe);
-    r.add<DelmeCapScript>("DelmeCapScript", &DelmeCapScript::describe);
-    r.add<ObjectClicker>("ObjectClicker", &ObjectClicker::describe);
-    r.add<NorthPoleButtonsScript>("NorthPoleButtonsScript", &NorthPoleButtonsScript::describe);
-    r.add<PlaceholderScreen>("PlaceholderScreen", &PlaceholderScreen::describe);
+    HV_REGISTER(r, UIScript);
+    HV_REGISTER(r, TouchGoMainMenuCS);
+    HV_REGISTER(r, ScreenLoggerScript);
+    HV_REGISTER(r, PlayerPrefsManager);
+    HV_REGISTER(r, Constants);
+    HV_REGISTER(r, DelmeCapScript);
+    HV_REGISTER(r, ObjectClicker);
+    HV_REGISTER(r, NorthPoleButtonsScript);
+    HV_REGISTER(r, PlaceholderScreen);
 }
 
 }  // namespace hv

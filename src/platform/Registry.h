@@ -210,6 +210,7 @@ public:
     // A field the scene may set and the dump shows.
     template <class F>
     ClassBuilder& field(const char* name, F T::*m) {
+        unique(name);
         d_.fields.push_back({name, true,
                              [m](Component& c, const Json& j, LoadContext& ctx) { FieldCodec<F>::read(j, static_cast<T&>(c).*m, ctx); },
                              [m](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*m); }});
@@ -218,47 +219,70 @@ public:
     // A field the dump shows but the scene cannot set.
     template <class F>
     ClassBuilder& state(const char* name, F T::*m) {
+        unique(name);
         d_.fields.push_back({name, false, nullptr,
                              [m](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*m); }});
         return *this;
     }
     template <class G>
     ClassBuilder& computed(const char* name, G get) {
+        unique(name);
         d_.fields.push_back({name, false, nullptr, [get](const Component& c) { return Json(get(static_cast<const T&>(c))); }});
         return *this;
     }
     ClassBuilder& op(const char* name, void (T::*f)()) {
+        uniqueOp(name);
         d_.operations[name] = {false, [f](Component& c, int) { (static_cast<T&>(c).*f)(); }};
         return *this;
     }
     ClassBuilder& op(const char* name, void (T::*f)(int)) {
+        uniqueOp(name);
         d_.operations[name] = {true, [f](Component& c, int a) { (static_cast<T&>(c).*f)(a); }};
         return *this;
     }
     // A class-wide operation (needs no instance).
     ClassBuilder& op(const char* name, void (*f)()) {
+        uniqueOp(name);
         d_.operations[name] = {false, [f](Component&, int) { f(); }};
         return *this;
     }
     template <class S, class F>
     ClassBuilder& classField(const char* name, F S::*m) {
+        uniqueClassWide(name);
         d_.classWide.push_back({name, [m] { return FieldCodec<F>::write(statics<S>().*m); }});
         return *this;
     }
     template <class G>
     ClassBuilder& classValue(const char* name, G get) {
+        uniqueClassWide(name);
         d_.classWide.push_back({name, [get] { return Json(get()); }});
         return *this;
     }
 
 private:
+    [[noreturn]] void twice(const char* what, const char* name) const {
+        throw std::logic_error("component class \"" + d_.name + "\": " + what + " \"" + name + "\" is registered twice");
+    }
+    void unique(const char* name) const {
+        for (auto& f : d_.fields)
+            if (f.name == name) twice("field", name);
+    }
+    void uniqueOp(const char* name) const {
+        if (d_.operations.count(name)) twice("operation", name);
+    }
+    void uniqueClassWide(const char* name) const {
+        for (auto& f : d_.classWide)
+            if (f.first == name) twice("class-wide field", name);
+    }
     ClassDesc& d_;
 };
 
 class Registry {
 public:
+    // A class registered twice is a start-up error, never a silent merge.
     template <class T>
     ClassBuilder<T> add(const std::string& name) {
+        if (classes_.count(name)) throw std::logic_error("component class \"" + name + "\" is registered twice");
         auto& d = classes_[name];
         d.name = name;
         d.make = [] { return std::make_unique<T>(); };
@@ -283,5 +307,9 @@ private:
 };
 
 Registry& registry();
+
+// Registers a component class under its own name, with its fields and
+// operations from Class::describe: HV_REGISTER(r, IglooSceneCS);
+#define HV_REGISTER(registry, Class) (registry).add<Class>(#Class, &Class::describe)
 
 }  // namespace hv

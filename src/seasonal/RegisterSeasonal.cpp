@@ -8,10 +8,10 @@
 namespace hv {
 
 void registerSeasonalComponents(Registry& r) {
-    r.add<CountdownScriptCS>("CountdownScriptCS", &CountdownScriptCS::describe);
-    r.add<ChristmasCountdownScript>("ChristmasCountdownScript", &ChristmasCountdownScript::describe);
-    r.add<RotationNewTreeScript>("RotationNewTreeScript", &RotationNewTreeScript::describe);
-    r.add<IglooSceneCS>("IglooSceneCS", &IglooSceneCS::describe);
+    HV_REGISTER(r, CountdownScriptCS);
+    HV_REGISTER(r, ChristmasCountdownScript);
+    HV_REGISTER(r, RotationNewTreeScript);
+    HV_REGISTER(r, IglooSceneCS);
 }
 
 }  // namespace hv

@@ -9,11 +9,11 @@
 namespace hv {
 
 void registerServicesComponents(Registry& r) {
-    r.add<AdsInitializer>("AdsInitializer", &AdsInitializer::describe);
-    r.add<BannerAdScript>("BannerAdScript", &BannerAdScript::describe);
-    r.add<InterstitialAdScript>("InterstitialAdScript", &InterstitialAdScript::describe);
-    r.add<IntersititalHider>("IntersititalHider", &IntersititalHider::describe);
-    r.add<PushMessagingScript>("PushMessagingScript", &PushMessagingScript::describe);
+    HV_REGISTER(r, AdsInitializer);
+    HV_REGISTER(r, BannerAdScript);
+    HV_REGISTER(r, InterstitialAdScript);
+    HV_REGISTER(r, IntersititalHider);
+    HV_REGISTER(r, PushMessagingScript);
 }
 
 }  // namespace hv

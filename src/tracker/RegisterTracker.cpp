@@ -18,20 +18,20 @@
 namespace hv {
 
 void registerTrackerComponents(Registry& r) {
-    r.add<MapLoader>("MapLoader", &MapLoader::describe);
-    r.add<NorthPoleMapLoader>("NorthPoleMapLoader", &NorthPoleMapLoader::describe);
-    r.add<MapUIScript>("MapUIScript", &MapUIScript::describe);
-    r.add<SantaScriptCS>("SantaScriptCS", &SantaScriptCS::describe);
-    r.add<CameraScriptEarth>("CameraScriptEarth", &CameraScriptEarth::describe);
-    r.add<NorthPoleCameraScriptEarth>("NorthPoleCameraScriptEarth", &NorthPoleCameraScriptEarth::describe);
-    r.add<MapCameraScriptCS>("MapCameraScriptCS", &MapCameraScriptCS::describe);
-    r.add<EarthScriptCS>("EarthScriptCS", &EarthScriptCS::describe);
-    r.add<SantaSwivel>("SantaSwivel", &SantaSwivel::describe);
-    r.add<FullSackFlyScript>("FullSackFlyScript", &FullSackFlyScript::describe);
-    r.add<BillboardLaub>("BillboardLaub", &BillboardLaub::describe);
-    r.add<Fog>("Fog", &Fog::describe);
-    r.add<RotateObject>("RotateObject", &RotateObject::describe);
-    r.add<Spawner>("Spawner", &Spawner::describe);
+    HV_REGISTER(r, MapLoader);
+    HV_REGISTER(r, NorthPoleMapLoader);
+    HV_REGISTER(r, MapUIScript);
+    HV_REGISTER(r, SantaScriptCS);
+    HV_REGISTER(r, CameraScriptEarth);
+    HV_REGISTER(r, NorthPoleCameraScriptEarth);
+    HV_REGISTER(r, MapCameraScriptCS);
+    HV_REGISTER(r, EarthScriptCS);
+    HV_REGISTER(r, SantaSwivel);
+    HV_REGISTER(r, FullSackFlyScript);
+    HV_REGISTER(r, BillboardLaub);
+    HV_REGISTER(r, Fog);
+    HV_REGISTER(r, RotateObject);
+    HV_REGISTER(r, Spawner);
 }
 
 }  // namespace hv
