@@ -59,6 +59,10 @@ struct SceneLoader::Ctx : LoadContext {
 
 namespace {
 
+const std::set<std::string> kObjectKeys = {"name",  "tag",      "active",    "position", "rotation", "scale", "template",
+                                           "mesh",  "camera",   "light",     "collider", "rigidbody", "animator", "audio",
+                                           "trail", "ui",       "components", "children", "comment"};
+
 void checkKeys(const Json& j, const std::set<std::string>& allowed, const LoadContext& ctx, const std::string& what) {
     if (!j.is_object()) ctx.fail(what + " must be a JSON object");
     for (auto& [k, v] : j.items())
@@ -339,6 +343,7 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
         if (u.contains("onClick")) {
             const Json& list = u["onClick"];
             if (!list.is_array()) ctx.fail("\"onClick\" must be a list of bindings");
+            ui.onClick.clear();
             for (auto& b : list) {
                 checkKeys(b, {"target", "component", "op", "arg"}, ctx, "binding");
                 UIBinding bind{text(b, "target", "", ctx), text(b, "component", "", ctx), text(b, "op", "", ctx), std::nullopt};
@@ -363,14 +368,11 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
 
 std::unique_ptr<GameObject> SceneLoader::buildObject(const Json& jIn, Ctx& ctx, GameObject* parent) {
     if (!jIn.is_object()) ctx.fail("an object must be a JSON object");
-    static const std::set<std::string> kKeys = {"name", "tag", "active", "position", "rotation", "scale", "template", "mesh", "camera",
-                                                "light", "collider", "rigidbody", "animator", "audio", "trail", "ui", "components",
-                                                "children", "comment"};
     std::string savedObject = ctx.object;
     std::string name = jIn.contains("name") && jIn["name"].is_string() ? jIn["name"].get<std::string>() : "";
     ctx.object = (parent ? parent->path() + "/" : std::string()) + (name.empty() ? "?" : name);
     ctx.field.clear();
-    checkKeys(jIn, kKeys, ctx, "object");
+    checkKeys(jIn, kObjectKeys, ctx, "object");
 
     std::unique_ptr<GameObject> obj;
     if (jIn.contains("template")) {
@@ -404,18 +406,79 @@ std::unique_ptr<GameObject> SceneLoader::buildObject(const Json& jIn, Ctx& ctx, 
         }
     }
     obj->setParentRaw(parent);
-    if (jIn.contains("tag")) obj->setTag(text(jIn, "tag", "Untagged", ctx));
-    if (jIn.contains("active")) obj->setActive(flag(jIn, "active", true, ctx));
-    auto& tr = obj->transform();
+    fill(*obj, jIn, jIn.contains("template") ? &templateJson(jIn["template"].get<std::string>()) : nullptr, ctx);
+    ctx.object = savedObject;
+    return obj;
+}
+
+Json SceneLoader::basePart(const Json& base, const std::string& key) const {
+    Json out = Json::object();
+    if (base.contains("template") && base["template"].is_string()) out = basePart(templateJson(base["template"].get<std::string>()), key);
+    if (base.contains(key) && base[key].is_object())
+        for (auto& [k, v] : base[key].items()) out[k] = v;
+    return out;
+}
+
+const Json* SceneLoader::baseChild(const Json& base, const std::string& name) const {
+    if (base.contains("children") && base["children"].is_array())
+        for (auto& c : base["children"])
+            if (c.is_object() && c.contains("name") && c["name"] == name) return &c;
+    if (base.contains("template") && base["template"].is_string()) return baseChild(templateJson(base["template"].get<std::string>()), name);
+    return nullptr;
+}
+
+void SceneLoader::fill(GameObject& obj, const Json& jIn, const Json* base, Ctx& ctx) {
+    // On a copy, a part names only the keys it changes; the rest stay the template's.
+    Json merged;
+    const Json* parts = &jIn;
+    if (base) {
+        merged = jIn;
+        for (const char* key : {"mesh", "camera", "light", "collider", "rigidbody", "animator", "trail", "ui"}) {
+            if (!jIn.contains(key) || !jIn[key].is_object()) continue;
+            Json b = basePart(*base, key);
+            if (!b.is_object() || b.empty()) continue;
+            // The template's bindings are already in place, checked against the copy.
+            if (std::string(key) == "ui" && !jIn[key].contains("onClick")) b.erase("onClick");
+            b.update(jIn[key]);
+            merged[key] = std::move(b);
+        }
+        parts = &merged;
+    }
+    if (jIn.contains("tag")) obj.setTag(text(jIn, "tag", "Untagged", ctx));
+    if (jIn.contains("active")) obj.setActive(flag(jIn, "active", true, ctx));
+    auto& tr = obj.transform();
     if (jIn.contains("position")) tr.setLocalPosition(vec3(jIn, "position", Vec3(0), ctx));
     if (jIn.contains("rotation")) tr.setLocalRotation(quatFromEuler(vec3(jIn, "rotation", Vec3(0), ctx)));
     if (jIn.contains("scale")) tr.setLocalScale(vec3(jIn, "scale", Vec3(1), ctx));
-    applyParts(*obj, jIn, ctx);
+    applyParts(obj, *parts, ctx);
 
     if (jIn.contains("children")) {
         if (!jIn["children"].is_array()) ctx.fail("\"children\" must be a list");
-        for (auto& c : jIn["children"]) obj->ownedChildren().push_back(buildObject(c, ctx, obj.get()));
-        ctx.object = obj->path();
+        for (auto& c : jIn["children"]) {
+            // A copy's child named like one of the template's changes that child.
+            GameObject* same = nullptr;
+            const Json* childBase = nullptr;
+            if (base && c.is_object() && !c.contains("template") && c.contains("name") && c["name"].is_string()) {
+                std::string n = c["name"].get<std::string>();
+                for (auto& k : obj.ownedChildren())
+                    if (k->name() == n) {
+                        same = k.get();
+                        break;
+                    }
+                if (same) childBase = baseChild(*base, n);
+            }
+            if (!same) {
+                obj.ownedChildren().push_back(buildObject(c, ctx, &obj));
+                continue;
+            }
+            std::string saved = ctx.object;
+            ctx.object = same->path();
+            ctx.field.clear();
+            checkKeys(c, kObjectKeys, ctx, "object");
+            fill(*same, c, childBase, ctx);
+            ctx.object = saved;
+        }
+        ctx.object = obj.path();
     }
     if (jIn.contains("components")) {
         const Json& list = jIn["components"];
@@ -427,10 +490,10 @@ std::unique_ptr<GameObject> SceneLoader::buildObject(const Json& jIn, Ctx& ctx, 
             const ClassDesc* d = registry().find(cls);
             if (!d) ctx.fail("unknown component class \"" + cls + "\"");
             auto comp = d->make();
-            comp->attach(obj.get(), cls);
+            comp->attach(&obj, cls);
             comp->setEnabled(flag(cj, "enabled", true, ctx));
             Component* raw = comp.get();
-            obj->addComponent(std::move(comp));
+            obj.addComponent(std::move(comp));
             if (cj.contains("fields")) {
                 const Json& fields = cj["fields"];
                 if (!fields.is_object()) ctx.fail("\"fields\" of " + cls + " must be a JSON object");
@@ -447,8 +510,6 @@ std::unique_ptr<GameObject> SceneLoader::buildObject(const Json& jIn, Ctx& ctx, 
             }
         }
     }
-    ctx.object = savedObject;
-    return obj;
 }
 
 std::unique_ptr<Scene> SceneLoader::loadScene(const std::string& name, const std::vector<std::string>& knownScenes) {

@@ -29,8 +29,13 @@ public:
 private:
     struct Ctx;
     std::unique_ptr<GameObject> buildObject(const Json& j, Ctx& ctx, GameObject* parent);
+    // The keys an object's JSON sets on an object already made; base is the
+    // template JSON it was copied from, whose parts and children j overrides.
+    void fill(GameObject& obj, const Json& j, const Json* base, Ctx& ctx);
     void applyParts(GameObject& obj, const Json& j, Ctx& ctx);
     const Json& templateJson(const std::string& name) const;
+    Json basePart(const Json& base, const std::string& key) const;
+    const Json* baseChild(const Json& base, const std::string& name) const;
 
     std::string dir_;
     mutable std::map<std::string, Json> templates_;

@@ -33,6 +33,10 @@ WINDOW = [1.0, 0.85, 0.45]
 SKIN = [0.98, 0.8, 0.68]
 BLACK = [0.08, 0.06, 0.05]
 NIGHT = [0.05, 0.08, 0.18]
+PINE_DARK = [0.08, 0.45, 0.2]
+BUTTON_RED = [0.75, 0.1, 0.12, 0.95]
+BUTTON_BLUE = [0.15, 0.35, 0.7, 0.95]
+BUTTON_GREEN = [0.1, 0.5, 0.25, 0.95]
 
 
 def rgba(color, alpha=1):
@@ -99,6 +103,19 @@ def rot_x(v, degrees):
     return [v[0], v[1] * math.cos(a) - v[2] * math.sin(a), v[1] * math.sin(a) + v[2] * math.cos(a)]
 
 
+def project(cam, p, w=1080, h=1920, fov=60):
+    """Where world point p lands on a w x h screen (pixels from the bottom
+    left, and the depth) for a camera (position, [pitch, 0, 0])."""
+    (cx, cy, cz), (pitch, yaw, _) = cam
+    d = [p[0] - cx, p[1] - cy, p[2] - cz]
+    a = math.radians(pitch)
+    # Undo the pitch (rotation about x); yaw is 0 in these scenes.
+    y = d[1] * math.cos(a) + d[2] * math.sin(a)
+    z = -d[1] * math.sin(a) + d[2] * math.cos(a)
+    t = math.tan(math.radians(fov) / 2)
+    return ((d[0] / (z * t * w / h)) * 0.5 + 0.5) * w, ((y / (z * t)) * 0.5 + 0.5) * h, z
+
+
 def glowing(color):
     return {"unlit": True, "emission": color + [1]}
 
@@ -141,6 +158,104 @@ def label(name, anchor, offset, size, text, font=52, color=(1, 1, 1, 1), **extra
     u = rect("text", anchor, offset, size, text=text, fontSize=font, textColor=list(color))
     u.update(extra)
     return obj(name, ui=u)
+
+
+def use_ui(template, name=None, **ui):
+    """A copy of a UI template; ui names only the keys that differ from the
+    template's (the loader keeps the rest)."""
+    return use(template, name, ui=ui)
+
+
+def back_button(anchor, offset, size, binds, font=52, name=None):
+    """The shared red "Back" control (template "BackButton")."""
+    return use_ui("BackButton", name, anchor=anchor, offset=offset, size=size, fontSize=font, onClick=binds)
+
+
+# ---------------------------------------------------------------- figures
+# Shared by several subsystems' scenes. A figure used unchanged in many
+# places is a template instead (see shared.py).
+
+def santa(pos, scale=1.0, components=(), name=None, **parts):
+    """A copy of the "Santa" template (1 unit = the figure at scale 1, about
+    2.9 tall, facing -z); its name must begin with "Santa"."""
+    assert name is None or name.startswith("Santa"), name
+    o = use("Santa", name, position=pos, scale=[scale] * 3, **parts)
+    if components:
+        o["components"] = list(components)
+    return o
+
+
+def gift(name, pos, size, box, ribbon, yaw=0, bow=True):
+    """A copy of the "GiftBox" template: a box of size [x, y, z] standing on
+    pos, its ribbons and bow in the ribbon colour."""
+    kids = [{"name": "Box", "mesh": {"color": box}}]
+    kids += [{"name": n, "mesh": {"color": ribbon}} for n in ("RibbonX", "RibbonZ", "BowLeft", "BowRight")]
+    if not bow:
+        kids[3]["active"] = kids[4]["active"] = False
+    return use("GiftBox", name, position=pos, rotation=[0, yaw, 0], scale=list(size), children=kids)
+
+
+def ground(size=80, color=SNOW):
+    return obj("Ground", [0, -0.5, 0], scale=[size, 1, size], mesh=mesh("box", color),
+               collider={"shape": "box"})
+
+
+def sky_dots(seed, count, spread, z, y0):
+    """Stars: small unlit spheres far behind the scene."""
+    out, s = [], seed
+    for i in range(count):
+        s = (s * 1103515245 + 12345) & 0x7FFFFFFF
+        x = (s % 1000) / 1000.0 * spread - spread / 2
+        s = (s * 1103515245 + 12345) & 0x7FFFFFFF
+        y = y0 + (s % 1000) / 1000.0 * spread * 0.5
+        out.append(part("Star%d" % (i + 1), "sphere", [1, 1, 0.92], [round(x, 2), round(y, 2), z],
+                        [0.35, 0.35, 0.35], unlit=True))
+    return obj("Stars", children=out)
+
+
+def pine(name, pos, height):
+    s = height
+    return obj(name, pos, children=[
+        part("Trunk", "cylinder", DARK_WOOD, [0, s * 0.08, 0], [s * 0.12, s * 0.16, s * 0.12]),
+        part("Low", "cone", PINE, [0, s * 0.38, 0], [s * 0.62, s * 0.5, s * 0.62]),
+        part("High", "cone", PINE, [0, s * 0.68, 0], [s * 0.45, s * 0.45, s * 0.45]),
+        part("Cap", "cone", SNOW, [0, s * 0.88, 0], [s * 0.2, s * 0.2, s * 0.2]),
+    ])
+
+
+def igloo_dome(name, pos, radius, door_yaw=0):
+    """An igloo: a snow dome (a sphere half under the snow) with a tunnel."""
+    ice, line = [1, 1, 1], [0.62, 0.74, 0.9]
+    r = radius
+    kids = [
+        part("Dome", "sphere", ice, [0, 0, 0], [2 * r, 2 * r, 2 * r]),
+        part("BlockRow1", "cylinder", line, [0, r * 0.35, 0], [2 * r * 0.94 + 0.02, 0.04, 2 * r * 0.94 + 0.02]),
+        part("BlockRow2", "cylinder", line, [0, r * 0.68, 0], [2 * r * 0.73 + 0.02, 0.04, 2 * r * 0.73 + 0.02]),
+        obj("Entrance", [0, 0, 0], [0, door_yaw, 0], children=[
+            part("Tunnel", "cylinder", ice, [0, 0, -r * 0.95], [r * 0.9, r * 0.8, r * 0.9], [90, 0, 0]),
+            part("Door", "cylinder", [0.16, 0.2, 0.32], [0, 0, -r * 1.36], [r * 0.62, 0.02, r * 0.62], [90, 0, 0]),
+        ]),
+    ]
+    return obj(name, pos, children=kids)
+
+
+def snowfall(n, centre):
+    """Falling flakes around centre; each starts again from above once it
+    has sunk below the scene."""
+    flakes = []
+    for i in range(n):
+        a = i * 2.399
+        x = centre[0] + math.cos(a) * (3 + (i % 5) * 2.5)
+        z = centre[2] + math.sin(a) * (3 + (i % 5) * 2.5)
+        y = centre[1] - 4 + (i * 7 % 13)
+        # Flakes start at staggered heights and sink at slightly different speeds.
+        top = centre[1] + 8 + (i % 4) * 2
+        flakes.append(obj("Snowflake%02d" % i, [round(x, 2), y, round(z, 2)], None, [0.15, 0.15, 0.15],
+                          mesh=mesh("sphere", WHITE, unlit=True),
+                          rigidbody={"mass": 0.01, "drag": 5 + (i % 3)},
+                          components=[comp("Spawner", startPosition=[round(x, 2), top, round(z, 2)],
+                                           underY=centre[1] - 6)]))
+    return obj("Snowfall", children=flakes)
 
 
 # ---------------------------------------------------------------- writing

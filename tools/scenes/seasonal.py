@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Writes the seasonal scenes: "tree" (the decorated tree), "popigloo" (the
+igloo game) and "countdown". Run with --check to print where the igloos land
+on a 1080 x 1920 screen instead of writing files."""
+import math
+import sys
+
+from common import (project, DARK_WOOD, GOLD, PINE, RED, WHITE, WINDOW, back_button, bind, camera, comp, full_panel, gift,
+                    glowing, ground, igloo_dome, mesh, obj, part, pine, rect, run, santa, sky_dots, snowfall)
+
+
+def decorated_tree():
+    kids = [
+        part("Trunk", "cylinder", DARK_WOOD, [0, 0.5, 0], [0.7, 1.0, 0.7]),
+        part("Tier1", "cone", PINE, [0, 1.9, 0], [4.2, 2.4, 4.2]),
+        part("Tier2", "cone", [0.1, 0.48, 0.22], [0, 3.3, 0], [3.3, 2.2, 3.3]),
+        part("Tier3", "cone", [0.12, 0.52, 0.24], [0, 4.6, 0], [2.4, 2.0, 2.4]),
+        part("Tier4", "cone", [0.14, 0.56, 0.26], [0, 5.7, 0], [1.5, 1.6, 1.5]),
+        part("Star", "sphere", GOLD, [0, 6.65, 0], [0.55, 0.55, 0.55], **glowing(GOLD)),
+        part("StarRayA", "box", GOLD, [0, 6.65, 0], [0.9, 0.16, 0.16], [0, 0, 30], **glowing(GOLD)),
+        part("StarRayB", "box", GOLD, [0, 6.65, 0], [0.9, 0.16, 0.16], [0, 0, -30], **glowing(GOLD)),
+        part("StarRayC", "box", GOLD, [0, 6.65, 0], [0.16, 0.9, 0.16], **glowing(GOLD)),
+    ]
+    colours = [RED, GOLD, [0.2, 0.45, 0.95], [0.85, 0.85, 0.9], [0.8, 0.2, 0.7], [1.0, 0.5, 0.1]]
+    tiers = [(1.9, 4.2, 2.4), (3.3, 3.3, 2.2), (4.6, 2.4, 2.0), (5.7, 1.5, 1.6)]  # centre, width, height
+
+    def surface(y):
+        """Radius of the crown at height y: the widest tier there."""
+        r = 0.0
+        for cy, w, h in tiers:
+            top, bottom = cy + h / 2, cy - h / 2
+            if bottom <= y <= top:
+                r = max(r, w / 2 * (top - y) / h)
+        return r
+    # Baubles in a spiral down the tiers: (height, radius of the cone there).
+    n = 0
+    for tier, (y0, y1, r0, r1, count) in enumerate([(1.0, 2.9, 1.95, 0.95, 9), (2.4, 4.2, 1.55, 0.75, 8),
+                                                     (3.8, 5.4, 1.1, 0.45, 6), (5.1, 6.2, 0.68, 0.2, 4)]):
+        for i in range(count):
+            t = (i + 0.5) / count
+            y = y0 + (y1 - y0) * t * 0.55
+            r = surface(y) + 0.02
+            a = math.radians(i * 360.0 / count + tier * 23)
+            c = colours[n % len(colours)]
+            n += 1
+            kids.append(part("Bauble%d" % n, "sphere", c, [round(r * math.sin(a), 3), round(y, 3), round(r * math.cos(a), 3)],
+                             [0.3, 0.3, 0.3], emission=[c[0] * 0.25, c[1] * 0.25, c[2] * 0.25, 1]))
+    # A garland of small lights winding round.
+    for i in range(28):
+        t = i / 27.0
+        y = 1.0 + 5.2 * t
+        r = surface(y) + 0.02
+        a = math.radians(i * 47)
+        kids.append(part("Light%d" % (i + 1), "sphere", WINDOW, [round(r * math.sin(a), 3), round(y, 3), round(r * math.cos(a), 3)],
+                         [0.13, 0.13, 0.13], **glowing(WINDOW)))
+    return obj("Tree", [0, 0, 0], children=kids, components=[comp("RotationNewTreeScript")])
+
+
+def tree():
+    objects = [
+        camera([0, 4.2, -12.5], [8, 0, 0], [0.03, 0.05, 0.16], fov=55),
+        obj("Moonlight", rot=[35, -30, 0], light={"type": "directional", "color": [0.85, 0.88, 1.0], "intensity": 0.9}),
+        obj("TreeGlow", [0, 4, -3], light={"type": "point", "color": [1, 0.85, 0.6], "intensity": 2, "range": 12}),
+        ground(60),
+        sky_dots(3, 16, 40, 30, 9),
+        decorated_tree(),
+        gift("GiftBoxRed", [-1.7, 0, -1.4], [0.9, 0.7, 0.9], RED, GOLD, 20),
+        gift("GiftBoxBlue", [1.6, 0, -1.6], [0.8, 0.9, 0.8], [0.15, 0.35, 0.85], WHITE, -15),
+        gift("GiftBoxGreen", [0.3, 0, -2.3], [0.7, 0.5, 0.7], [0.1, 0.55, 0.25], RED, 40),
+        gift("GiftBoxGold", [-0.9, 0, -2.4], [0.5, 0.45, 0.5], GOLD, [0.7, 0.1, 0.6], -30),
+        pine("PineA", [-7, 0, 10], 5), pine("PineB", [7.5, 0, 12], 6), pine("PineC", [-4, 0, 16], 4.5),
+        obj("Canvas", ui=full_panel(), children=[
+            obj("Heading", ui=rect("text", [0.5, 1], [0, -150], [1000, 150], text="Merry Christmas!",
+                                    fontSize=88, textColor=[1, 0.88, 0.5, 1])),
+            obj("SwipeHint", ui=rect("text", [0.5, 0], [0, 330], [1000, 100], text="Swipe left or right to spin the tree",
+                                      fontSize=46, textColor=[0.12, 0.18, 0.4, 1])),
+            back_button([0.5, 0], [0, 170], [420, 140], [bind("Tree", "RotationNewTreeScript", "goBack")], font=60),
+        ]),
+        obj("Screen", components=[comp("ScreenLoggerScript")]),
+    ]
+    return {"name": "tree", "fog": {"enabled": True, "color": [0.04, 0.06, 0.18], "density": 0.02},
+            "ambient": [0.35, 0.38, 0.5], "objects": objects}
+
+
+IGLOO_CAMERA = ([0, 9, -36], [20, 0, 0])
+IGLOO_FOV = 40
+# Three rows packed close, so the back rows peek out behind the front ones
+# (a finger held on a popped igloo reaches the one behind it).
+IGLOOS = [(-2.8, -16.5, 1.5), (0.4, -16.9, 1.4), (3.4, -16.0, 1.3),
+          (-3.6, -13.0, 1.6), (-0.9, -12.9, 1.6), (2.2, -13.4, 1.5),
+          (-1.8, -9.6, 1.8), (1.4, -9.4, 1.8), (4.4, -10.2, 1.6)]
+
+
+def popigloo():
+    igloos = []
+    for i, (x, z, r) in enumerate(IGLOOS):
+        o = igloo_dome("Igloo", [x, 0, z], r, [-15, 10, 25, -30, 5, 20, -10, 15, 30][i])
+        o["collider"] = {"shape": "sphere", "radius": r}
+        igloos.append(o)
+    sign = obj("TryAgain", [60, 0.5848703, -18.95571], [0, 270, 0], children=[
+        obj("Board", [0, 0.45, 0], [0, 90, 0], [3.2, 1.6, 0.08], mesh=mesh("box", WHITE, picture="tryagain")),
+    ], collider={"shape": "box", "center": [0, 0.45, 0], "size": [0.2, 1.6, 3.2]})
+    objects = [
+        camera(*IGLOO_CAMERA, background=[0.35, 0.55, 0.85], fov=IGLOO_FOV),
+        obj("Sun", rot=[40, -35, 0], light={"type": "directional", "color": [1, 0.97, 0.92], "intensity": 1.1}),
+        ground(200, [0.74, 0.82, 0.94]),
+        part("Mountains", "cone", [0.82, 0.88, 0.97], [-8, 4, 30], [22, 10, 8]),
+        part("MountainsB", "cone", [0.75, 0.82, 0.95], [10, 5, 34], [26, 12, 8]),
+        pine("PineA", [-9, 0, 8], 5), pine("PineB", [9.5, 0, 10], 5.5), pine("PineC", [-7, 0, -16], 3.5),
+        pine("PineD", [7.5, 0, -15], 3.8),
+        # Under the snow until the igloo hiding him pops.
+        santa([0, -20, 0], 0.92, collider={"shape": "box", "center": [0, 1.42, 0], "size": [1.3, 2.85, 1.1]}),
+        sign,
+    ] + igloos + [
+        obj("ExplodeSoundEmptyObject", audio=["explode"]),
+        obj("ChimeSoundEmptyObject", audio=["chime"]),
+        obj("Canvas", ui=full_panel(), children=[
+            obj("Heading", ui=rect("text", [0.5, 1], [0, -140], [1000, 130], text="Where is Santa?",
+                                    fontSize=84, textColor=[0.75, 0.05, 0.1, 1])),
+            obj("HintText", ui=rect("text", [0.5, 1], [0, -250], [1000, 90], text="Tap the igloos to find him",
+                                     fontSize=48, textColor=[0.1, 0.15, 0.35, 1])),
+            back_button([0.5, 0], [0, 150], [420, 140], [bind("Game", "IglooSceneCS", "goBack")], font=60),
+        ]),
+        obj("Game", components=[comp("IglooSceneCS"), comp("ScreenLoggerScript")]),
+    ]
+    return {"name": "popigloo", "fog": {"enabled": True, "color": [0.75, 0.85, 0.97], "density": 0.008},
+            "ambient": [0.55, 0.6, 0.7], "objects": objects}
+
+
+def countdown():
+    objs = [
+        camera([0, 1, -10], [5, 0, 0], [0.05, 0.07, 0.2]),
+        obj("Moonlight", None, [40, -30, 0], light={"type": "directional", "color": [0.85, 0.9, 1], "intensity": 0.9}),
+        obj("Ground", [0, -3, 10], None, [40, 1, 40], mesh=mesh("plane", [0.92, 0.95, 1])),
+        obj("Tree", [3.2, -3, 9], None, None, children=[
+            obj("Trunk", [0, 0.5, 0], None, [0.5, 1, 0.5], mesh=mesh("cylinder", [0.4, 0.25, 0.1])),
+            obj("Crown", [0, 2.6, 0], None, [2.4, 3.4, 2.4], mesh=mesh("cone", [0.1, 0.5, 0.2])),
+            obj("TreeStar", [0, 4.5, 0], None, [0.35, 0.35, 0.1], mesh=mesh("box", GOLD, unlit=True),
+                components=[comp("RotateObject", axisSpeed=[0, 60, 0])]),
+        ]),
+        santa([-2.8, -3, 8], 1.1, [comp("SantaSwivel")]),
+        snowfall(14, [0, 0, 8]),
+        obj("Countdown", components=[
+            comp("CountdownScriptCS",
+                 labelStyle={"textColor": [1, 0.95, 0.8, 1], "align": "upper-left", "wordWrap": True},
+                 backButtonStyle={"background": "countdown-back", "backgroundColor": [0, 0, 0, 0]}),
+            comp("ScreenLoggerScript"), comp("AdsInitializer"), comp("BannerAdScript"),
+        ]),
+    ]
+    return {"name": "countdown", "fog": {"enabled": False}, "objects": objs}
+
+
+def check():
+    for x, z, r in IGLOOS:
+        print("Igloo     ", ["%.0f" % v for v in project(IGLOO_CAMERA, [x, r * 0.5, z], fov=IGLOO_FOV)])
+    print("TryAgain  ", ["%.0f" % v for v in project(IGLOO_CAMERA, [-2.166311, 0.5848703, -18.95571], fov=IGLOO_FOV)])
+
+
+if __name__ == "__main__":
+    if "--check" in sys.argv:
+        check()
+    else:
+        run("seasonal.py", scenes=[tree(), popigloo(), countdown()])
