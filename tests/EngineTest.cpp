@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
+#include "platform/Renderer.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
@@ -126,6 +127,46 @@ TEST(Templates, CopiesAreNamedAndResolveTheirOwnReferences) {
     Objects::destroy(a);
     EXPECT_EQ(Objects::find("Crate(Clone)"), b);
     g.frames(1);
+}
+
+TEST(Templates, ACopyChangesOnlyTheKeysItNames) {
+    EngineGame g;
+    g.start();
+    SceneManager::loadScene("copies");
+    g.frames(1);
+    struct Case {
+        const char* path;
+        Vec2 size;
+        int fontSize;
+        const char* op;
+        Color icon;
+        size_t children;
+    } cases[] = {
+        {"Badge", {420, 140}, 52, "tick", {1, 1, 0, 1}, 1},
+        {"BadgeSmall", {200, 80}, 30, "tick", {0, 0, 1, 1}, 2},
+        {"BadgeBump", {420, 140}, 52, "bump", {1, 1, 0, 1}, 1},
+    };
+    for (auto& c : cases) {
+        GameObject* o = g.find(c.path);
+        ASSERT_TRUE(o && o->ui()) << c.path;
+        EXPECT_EQ(o->ui()->text, "Back") << c.path;
+        EXPECT_EQ(o->ui()->color, (Color{1, 0, 0, 1})) << c.path;
+        EXPECT_EQ(o->ui()->rect.size, c.size) << c.path;
+        EXPECT_EQ(o->ui()->fontSize, c.fontSize) << c.path;
+        ASSERT_EQ(o->ui()->onClick.size(), 1u) << c.path;
+        EXPECT_EQ(o->ui()->onClick[0].operation, c.op) << c.path;
+        GameObject* icon = o->find("Icon");
+        ASSERT_TRUE(icon && icon->renderer()) << c.path;
+        EXPECT_EQ(icon->renderer()->shape, Shape::Sphere) << c.path;
+        EXPECT_EQ(icon->renderer()->material().color, c.icon) << c.path;
+        EXPECT_EQ(icon->transform().localPosition(), Vec3(0, 1, 0)) << c.path;
+        EXPECT_EQ(o->ownedChildren().size(), c.children) << c.path;
+    }
+    // What a copy changes is checked as strictly as the template itself.
+    std::string e = g.loadError("badcopy");
+    EXPECT_NE(e.find("badcopy.json"), std::string::npos) << e;
+    EXPECT_NE(e.find("Badge/Icon"), std::string::npos) << e;
+    EXPECT_NE(e.find("\"colour\""), std::string::npos) << e;
 }
 
 TEST(Scheduler, DelayedCallsFollowGameTime) {

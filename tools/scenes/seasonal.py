@@ -91,6 +91,12 @@ IGLOOS = [(-2.8, -16.5, 1.5), (0.4, -16.9, 1.4), (3.4, -16.0, 1.3),
           (-1.8, -9.6, 1.8), (1.4, -9.4, 1.8), (4.4, -10.2, 1.6)]
 
 
+# The Santa template's arms shortened and raised (x mirrored on the right).
+SANTA_CHEERING = [{"name": "Arm" + side, "position": [sx * 0.69, 1.53, 0], "rotation": [0, 0, sx * -40],
+                   "scale": [0.26, 0.35, 0.26]} for side, sx in (("L", -1), ("R", 1))] + \
+                 [{"name": "Mitten" + side, "position": [sx * 0.92, 1.8, 0]} for side, sx in (("L", -1), ("R", 1))]
+
+
 def popigloo():
     igloos = []
     for i, (x, z, r) in enumerate(IGLOOS):
@@ -108,8 +114,9 @@ def popigloo():
         part("MountainsB", "cone", [0.75, 0.82, 0.95], [10, 5, 34], [26, 12, 8]),
         pine("PineA", [-9, 0, 8], 5), pine("PineB", [9.5, 0, 10], 5.5), pine("PineC", [-7, 0, -16], 3.5),
         pine("PineD", [7.5, 0, -15], 3.8),
-        # Under the snow until the igloo hiding him pops.
-        santa([0, -20, 0], 0.92, collider={"shape": "box", "center": [0, 1.42, 0], "size": [1.3, 2.85, 1.1]}),
+        # Under the snow until the igloo hiding him pops; then he cheers.
+        santa([0, -20, 0], 0.92, collider={"shape": "box", "center": [0, 1.42, 0], "size": [1.3, 2.85, 1.1]},
+              children=SANTA_CHEERING),
         sign,
     ] + igloos + [
         obj("ExplodeSoundEmptyObject", audio=["explode"]),
