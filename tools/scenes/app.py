@@ -6,9 +6,9 @@ writing files."""
 import math
 import sys
 
-from common import (project, BUTTON_GREEN, DARK_WOOD, GOLD, RED, SNOW, WHITE, WINDOW, back_button, bind, button, camera,
-                    comp, full_panel, gift, glowing, ground, igloo_dome, label, mesh, obj, part, pine, rect, rot_x,
-                    run, sky_dots)
+from common import (BUTTON_GREEN, DARK_WOOD, GOLD, RED, SNOW, WHITE, WINDOW, back_button, bind, button,
+                    camera, comp, full_panel, gift, glowing, ground, igloo_dome, label, mesh, obj, part, pine,
+                    project, rect, rot_x, run, sky_dots)
 
 # ================================================================ main
 

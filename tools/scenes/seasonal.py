@@ -5,8 +5,9 @@ on a 1080 x 1920 screen instead of writing files."""
 import math
 import sys
 
-from common import (project, DARK_WOOD, GOLD, PINE, RED, WHITE, WINDOW, back_button, bind, camera, comp, full_panel, gift,
-                    glowing, ground, igloo_dome, mesh, obj, part, pine, rect, run, santa, sky_dots, snowfall)
+from common import (DARK_WOOD, GOLD, PINE, RED, WHITE, WINDOW, back_button, bind, camera, comp, full_panel,
+                    gift, glowing, ground, igloo_dome, mesh, obj, part, pine, project, rect, run, santa,
+                    sky_dots, snowfall)
 
 
 def decorated_tree():

@@ -5,7 +5,7 @@ controls, Santa and the snow; and the map controls both share (templates
 "ShareButton" and "NorthPoleButton")."""
 import math
 
-from common import (BLACK, BUTTON_BLUE, BUTTON_GREEN, GOLD, WHITE, back_button, bind, comp, full_panel, mesh,
+from common import (BUTTON_BLUE, BUTTON_GREEN, GOLD, WHITE, back_button, bind, comp, full_panel, mesh,
                     obj, rect, run, santa, snowfall, use_ui)
 
 EARTH_POS = [-45, 0, 53.6]
