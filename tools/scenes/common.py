@@ -1,8 +1,10 @@
 """Shared pieces of the scene generators: colours, objects and parts, UI
 widgets, and writing scenes and templates into assets/.
 
-Each subsystem has one generator next to this file (e.g. village.py) that
-builds its scenes and templates from these helpers and calls run(). Run a
+Each subsystem has one generator next to this file (app.py, tracker.py,
+seasonal.py, ...; shared.py writes the templates several of them copy) that
+builds its scenes and templates from these helpers and calls run(). The
+test runs check.py, which regenerates them all and compares. Run a
 generator with no arguments to rewrite its files under assets/, or with
 --out DIR to write them under DIR/scenes and DIR/resources instead (the
 regeneration test compares those with the committed files).
