@@ -2,9 +2,11 @@
 #include <iostream>
 
 #include "app/GameComponents.h"
+#include "backend/headless/AssetsLocation.h"
 #include "backend/headless/CommandLine.h"
 #include "backend/headless/HeadlessMain.h"
 #include "engine/LogSink.h"
+#include "platform/Log.h"
 #include "platform/Registry.h"
 #ifdef HV_HAVE_DESKTOP
 #include "backend/desktop/DesktopMain.h"
@@ -14,9 +16,17 @@ int main(int argc, char** argv) {
     hv::registerGameComponents(hv::registry());
     hv::CommandLine cl = hv::parseCommandLine(argc, argv);
     if (cl.exitCode >= 0) return cl.exitCode;
+    std::string assetsError;
+    if (auto dir = hv::locateAssets(cl.game.assetsDir, assetsError)) {
+        cl.game.assetsDir = *dir;
+    } else {
+        std::cerr << "hollyvane: " << assetsError << "\n";
+        return 2;
+    }
     std::error_code ec;
     std::filesystem::create_directories(cl.game.dataDir, ec);
     hv::LogSink::open(cl.game.dataDir + "/hollyvane.log", cl.game.logToStderr);
+    hv::Log::info("assets: " + cl.game.assetsDir);
     int rc;
 #ifdef HV_HAVE_DESKTOP
     if (!cl.headless)

@@ -1,12 +1,21 @@
 #include "engine/Dump.h"
 
 #include <cmath>
+#include <cstdio>
+#include <map>
 
 #include "engine/Game.h"
 #include "engine/GuiPass.h"
 #include "engine/SqliteStore.h"
+#include "engine/http/HttpClient.h"
+#include "engine/services/AdsState.h"
+#include "engine/services/DesktopRequests.h"
+#include "engine/services/Services.h"
 #include "platform/Animator.h"
+#include "platform/Camera.h"
 #include "platform/Component.h"
+#include "platform/Physics.h"
+#include "platform/Renderer.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
 
@@ -40,6 +49,48 @@ const char* orientationName(Orientation o) {
     return "portrait";
 }
 
+Json colour(Color c) {
+    auto r = [](float f) { return std::round(f * 10000.0) / 10000.0; };
+    return Json::array({r(c.r), r(c.g), r(c.b), r(c.a)});
+}
+
+// A picture by name, its version and a hash of its pixels (FNV-1a), so a
+// check can see a picture redrawn under the same name. Pictures are shared
+// between objects: each is hashed once a dump.
+struct PictureHashes {
+    std::map<const Picture*, std::string> done;
+    Json describe(const PictureRef& p) {
+        if (!p) return Json();
+        auto [it, fresh] = done.try_emplace(p.get());
+        if (fresh) {
+            uint64_t h = 1469598103934665603ull;
+            for (uint8_t b : p->rgba) h = (h ^ b) * 1099511628211ull;
+            char hex[17];
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+            it->second = hex;
+        }
+        return {{"name", p->name}, {"version", p->version}, {"size", Json::array({p->width, p->height})}, {"hash", it->second}};
+    }
+};
+
+// The parts an object carries besides its components.
+void dumpParts(GameObject& o, Json& jo, PictureHashes& pictures, const Camera* main) {
+    if (auto* r = o.renderer())
+        jo["renderer"] = {{"enabled", r->enabled}, {"color", colour(r->material().color)}, {"picture", pictures.describe(r->material().picture)}};
+    if (auto* c = o.camera())
+        jo["camera"] = {{"enabled", c->enabled}, {"orthographic", c->orthographic}, {"fieldOfView", c->fieldOfView},
+                        {"orthographicSize", c->orthographicSize}};
+    if (auto* l = o.light()) jo["light"] = {{"enabled", l->enabled}, {"intensity", l->intensity}};
+    if (auto* b = o.rigidbody())
+        jo["rigidbody"] = {{"mass", b->mass},
+                           {"velocity", vec(b->velocity())},
+                           {"angularVelocity", vec(b->angularVelocity())},
+                           {"useGravity", b->useGravity()},
+                           {"isKinematic", b->isKinematic}};
+    if (auto* t = o.trail()) jo["trail"] = {{"enabled", t->enabled}};
+    if (main && !o.ui()) jo["screen"] = vec(main->worldToScreenPoint(o.transform().position()));
+}
+
 template <class T>
 Json drain(std::vector<T>& v) {
     Json a = Json::array();
@@ -57,6 +108,8 @@ Json dumpState(Game& g) {
     out["time"] = g.time();
     out["timeScale"] = g.timeScale();
     Json objects = Json::array(), ui = Json::array();
+    PictureHashes pictures;
+    const Camera* mainCamera = Camera::main();
     g.forEachObject([&](GameObject& o) {
         Json jo = {{"path", o.path()}, {"name", o.name()}, {"tag", o.tag()}, {"active", o.activeSelf()},
                    {"position", vec(o.transform().position())}, {"rotation", vec(o.transform().eulerAngles())}};
@@ -71,7 +124,9 @@ Json dumpState(Game& g) {
             comps.push_back(jc);
         }
         jo["components"] = comps;
-        if (auto* a = o.animator()) jo["animator"] = {{"state", a->currentStateName()}, {"enabled", a->enabled}};
+        if (auto* a = o.animator())
+            jo["animator"] = {{"state", a->currentStateName()}, {"enabled", a->enabled}, {"bools", a->bools()}, {"floats", a->floats()}};
+        dumpParts(o, jo, pictures, mainCamera);
         objects.push_back(jo);
         if (auto* e = o.ui()) {
             Json ju = {{"path", o.path()}, {"kind", uiKind(e->kind)}, {"visible", e->visible()}};
@@ -121,6 +176,15 @@ Json dumpState(Game& g) {
     out["quit"] = g.quitRequested();
     out["orientation"] = orientationName(g.orientation());
     out["volume"] = g.listenerVolume;
+    out["neverSleep"] = g.neverSleep;
+    auto& services = g.services();
+    out["interstitial"] = services.ads && services.ads->draw.interstitialShown;
+    Json links = Json::array();
+    for (auto& i : rec.allIntents)
+        if (i.value("action", "") == "android.intent.action.VIEW" && i.contains("data")) links.push_back(i["data"]);
+    out["links"] = links;
+    out["socialScreens"] = services.desktop ? Json(services.desktop->socialScreens) : Json::array();
+    out["httpInFlight"] = services.http ? services.http->inFlight() : 0;
     return out;
 }
 

@@ -154,6 +154,20 @@ void SqliteStore::write(const std::string& key, const Value& v) {
 void SqliteStore::setInt(const std::string& key, int32_t v) { write(key, v); }
 void SqliteStore::setString(const std::string& key, const std::string& v) { write(key, v); }
 
+bool SqliteStore::remove(const std::string& key) {
+    if (!cache_.erase(key)) return false;
+    if (!db_) return true;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &st, nullptr) != SQLITE_OK) {
+        std::cerr << "hollyvane: progress store delete failed: " << sqlite3_errmsg(db_) << "\n";
+        return true;
+    }
+    sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(st) != SQLITE_DONE) std::cerr << "hollyvane: progress store delete failed: " << sqlite3_errmsg(db_) << "\n";
+    sqlite3_finalize(st);
+    return true;
+}
+
 void SqliteStore::flush() {
     if (!db_) return;
     exec(db_, "PRAGMA synchronous=FULL");

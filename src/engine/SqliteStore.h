@@ -25,6 +25,8 @@ public:
     std::optional<Value> get(const std::string& key) const;
     void setInt(const std::string& key, int32_t v);
     void setString(const std::string& key, const std::string& v);
+    // Deletes the key, committed like a write; false when it was not there.
+    bool remove(const std::string& key);
     void flush();
     std::map<std::string, Value> all() const;
     const std::string& path() const { return path_; }

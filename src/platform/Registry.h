@@ -201,6 +201,9 @@ struct ClassDesc {
     std::vector<FieldDesc> fields;
     std::map<std::string, OperationDesc> operations;
     std::vector<std::pair<std::string, std::function<Json()>>> classWide;
+    // Readers of the class-wide fields that can be set (classField; a
+    // classValue is derived and has none).
+    std::map<std::string, std::function<void(const Json&, LoadContext&)>> classWideRead;
 };
 
 template <class T>
@@ -250,6 +253,7 @@ public:
     ClassBuilder& classField(const char* name, F S::*m) {
         uniqueClassWide(name);
         d_.classWide.push_back({name, [m] { return FieldCodec<F>::write(statics<S>().*m); }});
+        d_.classWideRead[name] = [m](const Json& j, LoadContext& ctx) { FieldCodec<F>::read(j, statics<S>().*m, ctx); };
         return *this;
     }
     template <class G>

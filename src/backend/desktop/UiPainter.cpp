@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/Fonts.h"
 #include "engine/Game.h"
 #include "engine/GuiPass.h"
 #include "engine/services/AdsState.h"
@@ -95,10 +96,12 @@ UiPainter::UiPainter(TextureCache& textures) : textures_(textures) {
         float size;
         bool bold;
     };
-    const Want wants[] = {{HV_FONT_REGULAR, 18, false}, {HV_FONT_REGULAR, 36, false}, {HV_FONT_REGULAR, 72, false},
-                          {HV_FONT_BOLD, 36, true},     {HV_FONT_BOLD, 72, true},     {HV_FONT_BOLD, 120, true}};
+    const char* regular = fonts::sansFile(false).c_str();
+    const char* bold = fonts::sansFile(true).c_str();
+    const Want wants[] = {{regular, 18, false}, {regular, 36, false}, {regular, 72, false},
+                          {bold, 36, true},     {bold, 72, true},     {bold, 120, true}};
     for (auto& w : wants) {
-        if (!std::filesystem::exists(w.file)) continue;
+        if (!*w.file) continue;
         ImFontConfig cfg;
         cfg.OversampleH = 1;
         cfg.OversampleV = 1;
@@ -106,7 +109,7 @@ UiPainter::UiPainter(TextureCache& textures) : textures_(textures) {
         if (ImFont* f = io.Fonts->AddFontFromFileTTF(w.file, w.size, &cfg, glyphRanges(w.size >= 64))) fonts_.push_back({f, w.size, w.bold});
     }
     if (fonts_.empty()) {
-        Log::warn("window: DejaVu Sans not found (install fonts-dejavu-core); using ImGui's built-in font");
+        Log::warn("window: no DejaVu Sans font found (see the fonts line above); using ImGui's built-in font");
         ImFont* f = io.Fonts->AddFontDefault();
         fonts_.push_back({f, 13, false});
     }

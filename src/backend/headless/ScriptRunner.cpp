@@ -1,12 +1,18 @@
 #include "backend/headless/ScriptRunner.h"
 
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <sstream>
+#include <thread>
 
 #include "backend/headless/CommandLine.h"
 #include "engine/Dump.h"
 #include "engine/Game.h"
 #include "engine/GuiPass.h"
+#include "engine/SqliteStore.h"
+#include "engine/http/HttpClient.h"
+#include "engine/services/Services.h"
 #include "platform/Camera.h"
 #include "platform/UI.h"
 
@@ -54,6 +60,50 @@ std::string restAfter(const std::string& line, int n) {
     std::string r = line.substr(pos);
     while (!r.empty() && (r.back() == ' ' || r.back() == '\t' || r.back() == '\r')) r.pop_back();
     return r;
+}
+
+bool toVec3(const std::vector<std::string>& w, size_t from, Vec3& v) {
+    return toFloat(w[from], v.x) && toFloat(w[from + 1], v.y) && toFloat(w[from + 2], v.z);
+}
+
+// A value typed in a script: JSON when it reads as JSON (numbers, true,
+// [1, 2, 3], "quoted text", null), otherwise the text as typed.
+Json scriptValue(const std::string& text) {
+    Json j = Json::parse(text, nullptr, false);
+    return j.is_discarded() ? Json(text) : j;
+}
+
+// Field readers set from a script: object paths resolve against the running
+// scene at once.
+class ScriptContext : public LoadContext {
+public:
+    explicit ScriptContext(Game& g) : game_(g) {}
+    GameObject* resolve(const std::string& path) override { return game_.findAnyByPath(path); }
+    void defer(std::function<void()> step) override { steps_.push_back(std::move(step)); }
+    void finish() {
+        for (auto& s : steps_) s();
+    }
+
+private:
+    Game& game_;
+    std::vector<std::function<void()>> steps_;
+};
+
+// Where a finger would touch an object: a UI element at its rect's centre, a
+// world object at its screen point through the main camera.
+std::string screenPointOf(Game& game, const std::string& cmd, const std::string& name, Vec2& p) {
+    GameObject* o = game.find(name);
+    if (!o) return cmd + ": no active object \"" + name + "\"";
+    if (o->ui()) {
+        p = o->ui()->screenRect().center();
+        return "";
+    }
+    Camera* cam = Camera::main();
+    if (!cam) return cmd + ": the scene has no main camera";
+    Vec3 s = cam->worldToScreenPoint(o->transform().position());
+    if (s.z <= 0) return cmd + ": \"" + name + "\" is behind the main camera";
+    p = {s.x, s.y};
+    return "";
 }
 
 }  // namespace
@@ -215,7 +265,160 @@ std::string ScriptRunner::runLine(const std::string& rawLine) {
         if (!screenshot) return "screenshot: only the window has frames to save (run without --headless)";
         return screenshot(file);
     }
+    if (cmd == "store") return storeCommand(w, line);
+    if (cmd == "set") {
+        if (w.size() < 4) return "usage: set CLASS FIELD VALUE";
+        return setField(w[1], w[2], restAfter(line, 3));
+    }
+    if (cmd == "spawn") {
+        Vec3 pos;
+        if (auto e = need(5, "spawn TEMPLATE X Y Z"); !e.empty()) return e;
+        if (!toVec3(w, 2, pos)) return "spawn: X, Y and Z must be numbers";
+        if (!game_.hasTemplate(w[1])) return "spawn: no template \"" + w[1] + "\"";
+        if (!game_.instantiate(w[1], pos, Quat(1, 0, 0, 0), nullptr)) return "spawn: template \"" + w[1] + "\" cannot be built (see the log)";
+        return "";
+    }
+    if (cmd == "move") {
+        Vec3 pos;
+        if (w.size() < 5) return "usage: move PATH X Y Z";
+        if (!toVec3(w, w.size() - 3, pos)) return "move: X, Y and Z must be numbers";
+        std::string path = w[1];
+        for (size_t i = 2; i + 3 < w.size(); ++i) path += " " + w[i];
+        GameObject* o = game_.findAnyByPath(path);
+        if (!o) o = game_.find(path);
+        if (!o) return "move: no object \"" + path + "\"";
+        o->transform().setPosition(pos);
+        return "";
+    }
+    if (cmd == "slider") {
+        float v;
+        if (w.size() < 3) return "usage: slider PATH VALUE";
+        if (!toFloat(w.back(), v)) return "slider: VALUE must be a number";
+        std::string path = w[1];
+        for (size_t i = 2; i + 1 < w.size(); ++i) path += " " + w[i];
+        return slider(path, v);
+    }
+    if (cmd == "hold-object") {
+        float s;
+        if (w.size() < 3) return "usage: hold-object NAME SECONDS";
+        if (!toFloat(w.back(), s) || s < 0) return "hold-object: SECONDS must be a number of seconds";
+        std::string name = w[1];
+        for (size_t i = 2; i + 1 < w.size(); ++i) name += " " + w[i];
+        Vec2 p;
+        if (auto e = screenPointOf(game_, cmd, name, p); !e.empty()) return e;
+        // Down in the first frame, resting (stationary) while the time runs,
+        // lifted in the frame after.
+        in.touch(0, TouchPhase::Began, p);
+        if (auto e = frames(std::max(1L, static_cast<long>(std::ceil(s * 60.0 - 1e-6)))); !e.empty()) return e;
+        in.touch(0, TouchPhase::Ended, p);
+        return frames(1);
+    }
+    if (cmd == "wait-http") {
+        float s = 10;
+        if (w.size() > 2) return "usage: wait-http [SECONDS]";
+        if (w.size() == 2 && (!toFloat(w[1], s) || s < 0 || s > 600)) return "wait-http: SECONDS must be a number of seconds up to 600";
+        return waitHttp(s);
+    }
     return "unknown command \"" + cmd + "\"";
+}
+
+std::string ScriptRunner::storeCommand(const std::vector<std::string>& w, const std::string& line) {
+    auto& store = game_.store();
+    if (w.size() >= 4 && w[1] == "set") {
+        const std::string& key = w[2];
+        Json v = scriptValue(restAfter(line, 3));
+        if (v.is_number_integer()) {
+            auto n = v.get<int64_t>();
+            if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+                return "store set: " + std::to_string(n) + " does not fit a 32-bit integer";
+            store.setInt(key, static_cast<int32_t>(n));
+        } else if (v.is_string()) {
+            store.setString(key, v.get<std::string>());
+        } else {
+            return "store set: VALUE must be a whole number or a text";
+        }
+        return "";
+    }
+    if (w.size() == 3 && w[1] == "delete") {
+        if (!store.remove(w[2])) return "store delete: no key \"" + w[2] + "\"";
+        return "";
+    }
+    return "usage: store set KEY VALUE | store delete KEY";
+}
+
+std::string ScriptRunner::setField(const std::string& className, const std::string& field, const std::string& text) {
+    const ClassDesc* d = registry().find(className);
+    if (!d) return "set: unknown component class \"" + className + "\"";
+    Json value = scriptValue(text);
+    ScriptContext ctx(game_);
+    ctx.file = "set";
+    ctx.object = className;
+    ctx.field = field;
+    try {
+        if (auto r = d->classWideRead.find(field); r != d->classWideRead.end()) {
+            r->second(value, ctx);
+            ctx.finish();
+            return "";
+        }
+        for (auto& [name, get] : d->classWide)
+            if (name == field) return "set: " + className + "." + field + " is derived and cannot be set";
+        const FieldDesc* f = nullptr;
+        for (auto& fd : d->fields)
+            if (fd.name == field) f = &fd;
+        if (!f) return "set: " + className + " has no field \"" + field + "\"";
+        if (!f->read) return "set: " + className + "." + field + " is shown but not settable";
+        Component* target = nullptr;
+        game_.forEachObject([&](GameObject& o) {
+            if (!target) target = o.getComponent(className);
+        });
+        if (!target) return "set: no " + className + " in scene \"" + game_.activeSceneName() + "\"";
+        ctx.object = target->gameObject().path();
+        f->read(*target, value, ctx);
+        ctx.finish();
+    } catch (const SceneError& e) {
+        return std::string("set: ") + e.what();
+    } catch (const Json::exception& e) {
+        return "set: " + className + "." + field + ": " + e.what();
+    }
+    return "";
+}
+
+std::string ScriptRunner::slider(const std::string& path, float value) {
+    GameObject* o = game_.findAnyByPath(path);
+    if (!o) o = game_.find(path);
+    if (!o || !o->ui() || o->ui()->kind != UIKind::Slider) return "slider: no slider \"" + path + "\"";
+    UIElement& ui = *o->ui();
+    if (!ui.visible()) return "slider: slider \"" + path + "\" is not shown";
+    float lo = std::min(ui.minValue, ui.maxValue), hi = std::max(ui.minValue, ui.maxValue);
+    if (value < lo || value > hi) return "slider: " + std::to_string(value) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi);
+    // A finger down on the track where the value lies, lifted in the next
+    // frame: the engine's own slider handling moves it.
+    Rect r = ui.screenRect();
+    float span = ui.maxValue - ui.minValue;
+    float t = span != 0 ? (value - ui.minValue) / span : 0;
+    Vec2 p{r.x + r.width * t, r.y + r.height / 2};
+    auto& in = game_.input();
+    in.touch(0, TouchPhase::Began, p);
+    if (auto e = frames(1); !e.empty()) return e;
+    in.touch(0, TouchPhase::Ended, p);
+    if (auto e = frames(1); !e.empty()) return e;
+    if (!ui.interactable) return "";  // an unresponsive slider does nothing, like a button
+    if (std::abs(ui.value - value) > std::max(1e-3f, std::abs(span) / std::max(1.0f, r.width)))
+        return "slider: \"" + path + "\" did not take the finger (another element lies above it)";
+    return "";
+}
+
+std::string ScriptRunner::waitHttp(float seconds) {
+    // Headless frames outrun even a loopback server: real time has to pass.
+    auto& http = *game_.services().http;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (http.inFlight() > 0 && !game_.quitRequested()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return "wait-http: " + std::to_string(http.inFlight()) + " request(s) still in flight after " + std::to_string(seconds) + " s";
+        if (auto e = frames(1); !e.empty()) return e;
+        if (http.inFlight() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return "";
 }
 
 std::string ScriptRunner::run(std::istream& in, const std::string& name) {

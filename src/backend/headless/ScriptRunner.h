@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace hv {
 
@@ -27,6 +28,10 @@ public:
 
 private:
     std::string frames(long n);
+    std::string storeCommand(const std::vector<std::string>& words, const std::string& line);
+    std::string setField(const std::string& className, const std::string& field, const std::string& value);
+    std::string slider(const std::string& path, float value);
+    std::string waitHttp(float seconds);
     Game& game_;
     std::ostream& out_;
 };

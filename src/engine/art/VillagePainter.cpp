@@ -7,6 +7,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "engine/Fonts.h"
 #include "stb_truetype.h"
 
 namespace hv::village {
@@ -112,7 +113,8 @@ const std::vector<unsigned char>* fontData() {
     static std::vector<unsigned char> data;
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+        for (const std::string& path : {fonts::sansFile(true), fonts::sansFile(false)}) {
+            if (path.empty()) continue;
             std::ifstream in(path, std::ios::binary);
             if (!in) continue;
             data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

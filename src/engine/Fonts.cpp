@@ -1,0 +1,87 @@
+#include "engine/Fonts.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+#include "platform/Log.h"
+
+namespace hv::fonts {
+
+namespace {
+
+const char* const kFolders[] = {"/usr/share/fonts/truetype/dejavu",  // Debian, Ubuntu
+                                "/usr/share/fonts/dejavu-sans-fonts", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
+                                "/usr/local/share/fonts", "/usr/share/fonts", nullptr};
+
+bool isFile(const std::string& p) {
+    std::error_code ec;
+    return !p.empty() && std::filesystem::is_regular_file(p, ec);
+}
+
+// fontconfig's match for the family, only when it really is that family (it
+// otherwise substitutes any face, which may lack the game's symbols).
+std::string fromFontconfig(bool bold) {
+    std::string found;
+    if (!FcInit()) return found;
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+        FcChar8* family = nullptr;
+        FcChar8* file = nullptr;
+        int weight = 0;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            std::string(reinterpret_cast<const char*>(family)) == "DejaVu Sans" &&
+            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch && (weight >= FC_WEIGHT_BOLD) == bold)
+            found = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+    return isFile(found) ? found : std::string();
+}
+
+std::string fromFolders(bool bold) {
+    const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    std::vector<std::string> folders;
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        folders.push_back(std::string(home) + "/.local/share/fonts");
+        folders.push_back(std::string(home) + "/.fonts");
+    }
+    for (const char* const* f = kFolders; *f; ++f) folders.emplace_back(*f);
+    for (auto& f : folders)
+        if (std::string p = f + "/" + name; isFile(p)) return p;
+    return "";
+}
+
+std::string find(bool bold) {
+    std::string f = fromFontconfig(bold);
+    if (f.empty()) f = fromFolders(bold);
+    if (f.empty()) {
+        std::string where;
+        for (const char* const* d = kFolders; *d; ++d) where += std::string(where.empty() ? "" : ", ") + *d;
+        Log::warn(std::string("fonts: DejaVu Sans") + (bold ? " Bold" : "") +
+                  " not found through fontconfig nor in ~/.local/share/fonts, ~/.fonts, " + where +
+                  " (install fonts-dejavu-core); text falls back to a built-in face");
+    }
+    return f;
+}
+
+}  // namespace
+
+const std::string& sansFile(bool bold) {
+    static std::once_flag once[2];
+    static std::string file[2];
+    std::call_once(once[bold], [bold] { file[bold] = find(bold); });
+    return file[bold];
+}
+
+}  // namespace hv::fonts
