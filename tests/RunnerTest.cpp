@@ -63,11 +63,12 @@ TEST(Runner, CommandsSetStateAsTheDumpThenShows) {
         const char* script;
         std::function<void(RunnerGame&, const Json&)> check;
     } cases[] = {
-        {"store set hv.count 41\nstore set hv.name \"two words\"\nstore set hv.bare snow man\n",
+        {"store set hv.count 41\nstore set hv.name \"two words\"\nstore set hv.bare snow man\nstore set hv.half 2.5\n",
          [](RunnerGame& t, const Json& d) {
              EXPECT_EQ(d["store"]["hv.count"], 41);
              EXPECT_EQ(d["store"]["hv.name"], "two words");
              EXPECT_EQ(d["store"]["hv.bare"], "snow man");
+             EXPECT_EQ(d["store"]["hv.half"], "2.5");
              // Committed: a second opening of the file sees it.
              hv::SqliteStore again(t.opts.dataDir + "/progress.sqlite");
              EXPECT_EQ(std::get<int32_t>(*again.get("hv.count")), 41);

@@ -14,9 +14,9 @@
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Component.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Renderer.h"
-#include "platform/Log.h"
 #include "platform/UI.h"
 
 namespace hv {

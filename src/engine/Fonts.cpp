@@ -14,8 +14,12 @@ namespace hv::fonts {
 namespace {
 
 const char* const kFolders[] = {"/usr/share/fonts/truetype/dejavu",  // Debian, Ubuntu
-                                "/usr/share/fonts/dejavu-sans-fonts", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
-                                "/usr/local/share/fonts", "/usr/share/fonts", nullptr};
+                                "/usr/share/fonts/dejavu-sans-fonts",
+                                "/usr/share/fonts/dejavu",
+                                "/usr/share/fonts/TTF",
+                                "/usr/local/share/fonts",
+                                "/usr/share/fonts",
+                                nullptr};
 
 bool isFile(const std::string& p) {
     std::error_code ec;

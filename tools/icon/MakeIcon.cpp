@@ -21,7 +21,8 @@ std::vector<unsigned char> resample(const hv::Picture& p, int size) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float sx = (x + 0.5f) * p.width / size - 0.5f, sy = (y + 0.5f) * p.height / size - 0.5f;
-            int x0 = std::clamp(static_cast<int>(std::floor(sx)), 0, p.width - 1), y0 = std::clamp(static_cast<int>(std::floor(sy)), 0, p.height - 1);
+            int x0 = std::clamp(static_cast<int>(std::floor(sx)), 0, p.width - 1),
+                y0 = std::clamp(static_cast<int>(std::floor(sy)), 0, p.height - 1);
             int x1 = std::min(x0 + 1, p.width - 1), y1 = std::min(y0 + 1, p.height - 1);
             float fx = std::clamp(sx - x0, 0.0f, 1.0f), fy = std::clamp(sy - y0, 0.0f, 1.0f);
             for (int c = 0; c < 4; ++c) {
@@ -41,7 +42,8 @@ bool writePng(const std::string& file, const std::vector<unsigned char>& rgba, i
     bool ok = png && info && !setjmp(png_jmpbuf(png));
     if (ok) {
         png_init_io(png, f);
-        png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         for (int y = 0; y < size; ++y) png_write_row(png, rgba.data() + static_cast<size_t>(y) * size * 4);
         png_write_end(png, nullptr);

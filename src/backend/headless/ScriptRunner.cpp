@@ -332,10 +332,9 @@ std::string ScriptRunner::storeCommand(const std::vector<std::string>& w, const 
             if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
                 return "store set: " + std::to_string(n) + " does not fit a 32-bit integer";
             store.setInt(key, static_cast<int32_t>(n));
-        } else if (v.is_string()) {
-            store.setString(key, v.get<std::string>());
         } else {
-            return "store set: VALUE must be a whole number or a text";
+            // The store holds whole numbers and texts: 2.5 or true are kept as typed.
+            store.setString(key, v.is_string() ? v.get<std::string>() : restAfter(line, 3));
         }
         return "";
     }
