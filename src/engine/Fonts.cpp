@@ -29,16 +29,19 @@ bool isFile(const std::string& p) {
 // fontconfig's match for the family, only when it really is that family (it
 // otherwise substitutes any face, which may lack the game's symbols).
 std::string fromFontconfig(bool bold) {
+    // A configuration of our own, destroyed after the question: the global
+    // one would stay loaded for the whole run.
     std::string found;
-    if (!FcInit()) return found;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return found;
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
     FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+    if (FcPattern* match = FcFontMatch(config, pat, &result)) {
         FcChar8* family = nullptr;
         FcChar8* file = nullptr;
         int weight = 0;
@@ -50,6 +53,7 @@ std::string fromFontconfig(bool bold) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pat);
+    FcConfigDestroy(config);
     return isFile(found) ? found : std::string();
 }
 
