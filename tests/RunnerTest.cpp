@@ -118,6 +118,8 @@ TEST(Runner, CommandsRefuseWhatAFingerOrTheGameCouldNot) {
     } cases[] = {
         {"store delete hv.never\n", "no key \"hv.never\""},
         {"store set hv.big 3000000000\n", "does not fit a 32-bit integer"},
+        {"store set hv.big 18446744073709551615\n", "does not fit a 32-bit integer"},
+        {"store set hv.big -2147483649\n", "does not fit a 32-bit integer"},
         {"store wipe\n", "usage: store set KEY VALUE"},
         {"set PlayerPrefsManager currentChainGame 2\n", "derived and cannot be set"},
         {"set PlayerPrefsManager packedGiftsCount \"many\"\n", "expected a number"},
@@ -125,7 +127,7 @@ TEST(Runner, CommandsRefuseWhatAFingerOrTheGameCouldNot) {
         {"set UIScript thecanvas Canvas\n", "no UIScript in scene \"field\""},
         {"spawn Nothing 0 0 0\n", "no template \"Nothing\""},
         {"move Nobody 0 0 0\n", "no object \"Nobody\""},
-        {"slider Canvas/Volume 11\n", "outside 0.000000..10.000000"},
+        {"slider Canvas/Volume 11\n", "11 is outside 0..10"},
         {"slider Canvas/Buried 0.5\n", "did not take the finger"},
         {"slider Ball 0.5\n", "no slider \"Ball\""},
         {"hold-object Nobody 1\n", "no active object \"Nobody\""},

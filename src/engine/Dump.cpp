@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 #include "engine/Game.h"
 #include "engine/GuiPass.h"
@@ -55,39 +56,77 @@ Json colour(Color c) {
 }
 
 // A picture by name, its version and a hash of its pixels (FNV-1a), so a
-// check can see a picture redrawn under the same name. Pictures are shared
-// between objects: each is hashed once a dump.
+// check can see a picture redrawn under the same name. A hash is kept while
+// its picture lives at the same version (pixels change with a new version,
+// as the renderer expects), so dumping every frame stays cheap.
 struct PictureHashes {
-    std::map<const Picture*, std::string> done;
-    Json describe(const PictureRef& p) {
-        if (!p) return Json();
-        auto [it, fresh] = done.try_emplace(p.get());
-        if (fresh) {
+    struct Known {
+        std::weak_ptr<Picture> picture;
+        uint64_t version = 0;
+        std::string hash;
+    };
+    std::map<const Picture*, Known> known;
+
+    const std::string& hashOf(const PictureRef& p) {
+        Known& k = known[p.get()];
+        if (k.picture.lock() != p || k.version != p->version || k.hash.empty()) {
             uint64_t h = 1469598103934665603ull;
             for (uint8_t b : p->rgba) h = (h ^ b) * 1099511628211ull;
             char hex[17];
             std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-            it->second = hex;
+            k = {p, p->version, hex};
         }
-        return {{"name", p->name}, {"version", p->version}, {"size", Json::array({p->width, p->height})}, {"hash", it->second}};
+        return k.hash;
+    }
+    Json describe(const PictureRef& p) {
+        if (!p) return Json();
+        Json j = Json::object();
+        j["name"] = p->name;
+        j["version"] = p->version;
+        j["size"] = Json::array({p->width, p->height});
+        j["hash"] = hashOf(p);
+        return j;
+    }
+    void forgetGone() {
+        std::erase_if(known, [](const auto& e) { return e.second.picture.expired(); });
     }
 };
 
-// The parts an object carries besides its components.
+PictureHashes& pictureHashes() {
+    static PictureHashes h;
+    return h;
+}
+
+// The parts an object carries besides its components. Built key by key: a
+// dump may run every frame, and initializer lists copy every value.
 void dumpParts(GameObject& o, Json& jo, PictureHashes& pictures, const Camera* main) {
-    if (auto* r = o.renderer())
-        jo["renderer"] = {{"enabled", r->enabled}, {"color", colour(r->material().color)}, {"picture", pictures.describe(r->material().picture)}};
-    if (auto* c = o.camera())
-        jo["camera"] = {{"enabled", c->enabled}, {"orthographic", c->orthographic}, {"fieldOfView", c->fieldOfView},
-                        {"orthographicSize", c->orthographicSize}};
-    if (auto* l = o.light()) jo["light"] = {{"enabled", l->enabled}, {"intensity", l->intensity}};
-    if (auto* b = o.rigidbody())
-        jo["rigidbody"] = {{"mass", b->mass},
-                           {"velocity", vec(b->velocity())},
-                           {"angularVelocity", vec(b->angularVelocity())},
-                           {"useGravity", b->useGravity()},
-                           {"isKinematic", b->isKinematic}};
-    if (auto* t = o.trail()) jo["trail"] = {{"enabled", t->enabled}};
+    if (auto* r = o.renderer()) {
+        Json& j = jo["renderer"];
+        j["enabled"] = r->enabled;
+        j["color"] = colour(r->material().color);
+        j["picture"] = pictures.describe(r->material().picture);
+    }
+    if (auto* c = o.camera()) {
+        Json& j = jo["camera"];
+        j["enabled"] = c->enabled;
+        j["orthographic"] = c->orthographic;
+        j["fieldOfView"] = c->fieldOfView;
+        j["orthographicSize"] = c->orthographicSize;
+    }
+    if (auto* l = o.light()) {
+        Json& j = jo["light"];
+        j["enabled"] = l->enabled;
+        j["intensity"] = l->intensity;
+    }
+    if (auto* b = o.rigidbody()) {
+        Json& j = jo["rigidbody"];
+        j["mass"] = b->mass;
+        j["velocity"] = vec(b->velocity());
+        j["angularVelocity"] = vec(b->angularVelocity());
+        j["useGravity"] = b->useGravity();
+        j["isKinematic"] = b->isKinematic;
+    }
+    if (auto* t = o.trail()) jo["trail"]["enabled"] = t->enabled;
     if (main && !o.ui()) jo["screen"] = vec(main->worldToScreenPoint(o.transform().position()));
 }
 
@@ -108,7 +147,8 @@ Json dumpState(Game& g) {
     out["time"] = g.time();
     out["timeScale"] = g.timeScale();
     Json objects = Json::array(), ui = Json::array();
-    PictureHashes pictures;
+    PictureHashes& pictures = pictureHashes();
+    pictures.forgetGone();
     const Camera* mainCamera = Camera::main();
     g.forEachObject([&](GameObject& o) {
         Json jo = {{"path", o.path()}, {"name", o.name()}, {"tag", o.tag()}, {"active", o.activeSelf()},
@@ -124,8 +164,11 @@ Json dumpState(Game& g) {
             comps.push_back(jc);
         }
         jo["components"] = comps;
-        if (auto* a = o.animator())
-            jo["animator"] = {{"state", a->currentStateName()}, {"enabled", a->enabled}, {"bools", a->bools()}, {"floats", a->floats()}};
+        if (auto* a = o.animator()) {
+            jo["animator"] = {{"state", a->currentStateName()}, {"enabled", a->enabled}};
+            jo["animator"]["bools"] = a->bools();
+            jo["animator"]["floats"] = a->floats();
+        }
         dumpParts(o, jo, pictures, mainCamera);
         objects.push_back(jo);
         if (auto* e = o.ui()) {

@@ -328,9 +328,11 @@ std::string ScriptRunner::storeCommand(const std::vector<std::string>& w, const 
         const std::string& key = w[2];
         Json v = scriptValue(restAfter(line, 3));
         if (v.is_number_integer()) {
+            bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                                               : v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                                     v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+            if (!fits) return "store set: " + v.dump() + " does not fit a 32-bit integer";
             auto n = v.get<int64_t>();
-            if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
-                return "store set: " + std::to_string(n) + " does not fit a 32-bit integer";
             store.setInt(key, static_cast<int32_t>(n));
         } else {
             // The store holds whole numbers and texts: 2.5 or true are kept as typed.
@@ -389,7 +391,11 @@ std::string ScriptRunner::slider(const std::string& path, float value) {
     UIElement& ui = *o->ui();
     if (!ui.visible()) return "slider: slider \"" + path + "\" is not shown";
     float lo = std::min(ui.minValue, ui.maxValue), hi = std::max(ui.minValue, ui.maxValue);
-    if (value < lo || value > hi) return "slider: " + std::to_string(value) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi);
+    if (value < lo || value > hi) {
+        std::ostringstream why;
+        why << "slider: " << value << " is outside " << lo << ".." << hi;
+        return why.str();
+    }
     // A finger down on the track where the value lies, lifted in the next
     // frame: the engine's own slider handling moves it.
     Rect r = ui.screenRect();
@@ -412,8 +418,11 @@ std::string ScriptRunner::waitHttp(float seconds) {
     auto& http = *game_.services().http;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (http.inFlight() > 0 && !game_.quitRequested()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return "wait-http: " + std::to_string(http.inFlight()) + " request(s) still in flight after " + std::to_string(seconds) + " s";
+        if (std::chrono::steady_clock::now() >= deadline) {
+            std::ostringstream why;
+            why << "wait-http: " << http.inFlight() << " request(s) still in flight after " << seconds << " s";
+            return why.str();
+        }
         if (auto e = frames(1); !e.empty()) return e;
         if (http.inFlight() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
