@@ -28,12 +28,8 @@ bool isFile(const std::string& p) {
 
 // fontconfig's match for the family, only when it really is that family (it
 // otherwise substitutes any face, which may lack the game's symbols).
-std::string fromFontconfig(bool bold) {
-    // A configuration of our own, destroyed after the question: the global
-    // one would stay loaded for the whole run.
+std::string fromFontconfig(FcConfig* config, bool bold) {
     std::string found;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return found;
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
     FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -53,7 +49,6 @@ std::string fromFontconfig(bool bold) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pat);
-    FcConfigDestroy(config);
     return isFile(found) ? found : std::string();
 }
 
@@ -70,26 +65,38 @@ std::string fromFolders(bool bold) {
     return "";
 }
 
-std::string find(bool bold) {
-    std::string f = fromFontconfig(bold);
-    if (f.empty()) f = fromFolders(bold);
-    if (f.empty()) {
-        std::string where;
-        for (const char* const* d = kFolders; *d; ++d) where += std::string(where.empty() ? "" : ", ") + *d;
-        Log::warn(std::string("fonts: DejaVu Sans") + (bold ? " Bold" : "") +
-                  " not found through fontconfig nor in ~/.local/share/fonts, ~/.fonts, " + where +
-                  " (install fonts-dejavu-core); text falls back to a built-in face");
-    }
+void warnMissing(bool bold) {
+    std::string where;
+    for (const char* const* d = kFolders; *d; ++d) where += std::string(where.empty() ? "" : ", ") + *d;
+    Log::warn(std::string("fonts: DejaVu Sans") + (bold ? " Bold" : "") +
+              " not found through fontconfig nor in ~/.local/share/fonts, ~/.fonts, " + where +
+              " (install fonts-dejavu-core); text falls back to a built-in face");
+}
+
+struct Found {
+    std::string file[2];  // regular, bold
+};
+
+const Found& found() {
+    static Found f;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // One configuration of our own for both faces, freed after the
+        // question: the global one would stay loaded for the whole run.
+        if (FcConfig* config = FcInitLoadConfigAndFonts()) {
+            for (bool bold : {false, true}) f.file[bold] = fromFontconfig(config, bold);
+            FcConfigDestroy(config);
+        }
+        for (bool bold : {false, true}) {
+            if (f.file[bold].empty()) f.file[bold] = fromFolders(bold);
+            if (f.file[bold].empty()) warnMissing(bold);
+        }
+    });
     return f;
 }
 
 }  // namespace
 
-const std::string& sansFile(bool bold) {
-    static std::once_flag once[2];
-    static std::string file[2];
-    std::call_once(once[bold], [bold] { file[bold] = find(bold); });
-    return file[bold];
-}
+const std::string& sansFile(bool bold) { return found().file[bold]; }
 
 }  // namespace hv::fonts
