@@ -10,7 +10,13 @@
 namespace hv {
 namespace {
 
+// The clips are the game's: register its content first.
+struct Registered {
+    Registered() { registerGameComponents(registry()); }
+};
+
 TEST(Synth, EveryNamedClipIsAudibleAndWithinRange) {
+    Registered r;
     for (const auto& name : Synth::names()) {
         auto c = Synth::clip(name);
         ASSERT_FALSE(c->samples.empty()) << name;
@@ -29,6 +35,7 @@ TEST(Synth, EveryNamedClipIsAudibleAndWithinRange) {
 }
 
 TEST(Synth, LengthsFitWhatTheSoundsAre) {
+    Registered r;
     struct Case {
         const char* name;
         double minSeconds, maxSeconds;
@@ -50,6 +57,7 @@ TEST(Synth, LengthsFitWhatTheSoundsAre) {
 }
 
 TEST(Synth, ClipsDifferFromOneAnother) {
+    Registered r;
     auto a = Synth::clip("right"), b = Synth::clip("wrong");
     EXPECT_NE(a->samples, b->samples);
     // The same name always sounds the same (noise is seeded by the name).
@@ -97,6 +105,7 @@ float loudest(AudioMixer& m, int frames = 2048) {
 }
 
 TEST(SynthMixer, ListenerVolumeMutesAndLoopsEndWithTheirSource) {
+    registerGameComponents(registry());
     AudioMixer m(false);
     AudioMixer::Key music{7, 0}, shot{8, 0};
     m.play(music, "jingle1", 1, true);

@@ -1,5 +1,8 @@
+#include "app/AppSounds.h"
 #include "app/Constants.h"
+#include "app/GameCardPictures.h"
 #include "app/GameComponents.h"
+#include "app/MenuPictures.h"
 #include "app/NorthPoleButtonsScript.h"
 #include "app/ObjectClicker.h"
 #include "app/PlaceholderScreen.h"
@@ -11,6 +14,9 @@
 namespace hv {
 
 void registerAppComponents(Registry& r) {
+    addMenuPictures();
+    addGameCardPictures();
+    addAppSounds();
     HV_REGISTER(r, UIScript);
     HV_REGISTER(r, TouchGoMainMenuCS);
     HV_REGISTER(r, ScreenLoggerScript);

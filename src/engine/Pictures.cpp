@@ -2,14 +2,13 @@
 #include <map>
 #include <mutex>
 
+#include "engine/ContentLibrary.h"
 #include "engine/Game.h"
-#include "engine/PictureLibrary.h"
-#include "engine/art/Art.h"
-#include "engine/art/VillagePictures.h"
 #include "platform/Picture.h"
 
 extern "C" {
 unsigned char* stbi_load(const char* filename, int* x, int* y, int* comp, int req_comp);
+int stbi_info(const char* filename, int* x, int* y, int* comp);
 void stbi_image_free(void* retval_from_stbi_load);
 }
 
@@ -17,20 +16,30 @@ namespace hv {
 
 namespace {
 std::mutex gMutex;
-std::map<std::string, PictureLibrary::Generator>& generators() {
-    static std::map<std::string, PictureLibrary::Generator> g;
-    return g;
-}
 std::map<std::string, PictureRef>& cache() {
     static std::map<std::string, PictureRef> c;
     return c;
 }
-}  // namespace
 
-void PictureLibrary::add(const std::string& name, Generator g) {
-    std::lock_guard<std::mutex> lock(gMutex);
-    generators()[name] = std::move(g);
+// The size comes from the file's header; the pixels are decoded when first read.
+PictureRef fromFile(const std::string& name, const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    if (!std::filesystem::exists(path) || !stbi_info(path.c_str(), &w, &h, &n)) return nullptr;
+    auto p = std::make_shared<Picture>();
+    p->name = name;
+    p->width = w;
+    p->height = h;
+    p->draw = [path](Picture& pic) {
+        int w = 0, h = 0, n = 0;
+        unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+        if (!data) return;
+        if (w == pic.width && h == pic.height) pic.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        stbi_image_free(data);
+    };
+    return p;
 }
+
+}  // namespace
 
 PictureRef Pictures::create(int width, int height, const std::string& name) {
     auto p = std::make_shared<Picture>();
@@ -41,32 +50,26 @@ PictureRef Pictures::create(int width, int height, const std::string& name) {
     return p;
 }
 
-// Shipped pictures are shared and read-only: code that changes pixels makes
-// its own picture with create().
+// Shipped and drawn pictures are shared and read-only: code that changes
+// pixels makes its own picture with create().
 PictureRef Pictures::get(const std::string& name) {
-    static std::once_flag villageArt;
-    std::call_once(villageArt, village::registerVillagePictures);
-    static std::once_flag artOnce;
-    std::call_once(artOnce, art::registerPictures);
     std::lock_guard<std::mutex> lock(gMutex);
     if (auto it = cache().find(name); it != cache().end()) return it->second;
+    std::string dir = Game::currentOrNull() ? Game::current().options().assetsDir : std::string(HV_ASSETS_DIR);
     PictureRef p;
-    if (auto it = generators().find(name); it != generators().end()) {
-        p = it->second();
-        p->name = name;
-    } else {
-        std::string dir = Game::currentOrNull() ? Game::current().options().assetsDir : std::string(HV_ASSETS_DIR);
-        std::string path = dir + "/pictures/" + name + ".png";
-        if (!std::filesystem::exists(path)) return nullptr;
-        int w = 0, h = 0, n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-        if (!data) return nullptr;
+    if (auto src = ContentLibrary::picture(name); src && src->draw) {
         p = std::make_shared<Picture>();
         p->name = name;
-        p->width = w;
-        p->height = h;
-        p->rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        stbi_image_free(data);
+        p->width = src->width;
+        p->height = src->height;
+        p->draw = [draw = src->draw](Picture& pic) {
+            Canvas c(pic.width, pic.height);
+            draw(c);
+            c.writeTo(pic);
+        };
+    } else {
+        p = fromFile(name, dir + "/" + (src ? src->file : "pictures/" + name + ".png"));
+        if (!p) return nullptr;
     }
     cache()[name] = p;
     return p;

@@ -2,6 +2,7 @@
 // Pictures (textures): RGBA pixels, shipped as files, drawn procedurally, or
 // decoded from downloaded image data.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +13,20 @@ struct Picture {
     std::string name;
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // rows from the top
+    std::vector<uint8_t> rgba;  // rows from the top; read through pixels()
     uint64_t version = 1;       // bumped when the pixels change, so a renderer re-uploads
+
+    // Pictures drawn in code or loaded from a file get their pixels the first
+    // time something reads them (a headless run never does). Main thread only.
+    std::function<void(Picture&)> draw;
+    std::vector<uint8_t>& pixels() {
+        if (draw) {
+            auto d = std::move(draw);
+            draw = nullptr;
+            d(*this);
+        }
+        return rgba;
+    }
 };
 using PictureRef = std::shared_ptr<Picture>;
 

@@ -2,12 +2,14 @@
 #include "platform/Registry.h"
 #include "seasonal/ChristmasCountdownScript.h"
 #include "seasonal/CountdownScriptCS.h"
+#include "seasonal/IglooContent.h"
 #include "seasonal/IglooSceneCS.h"
 #include "seasonal/RotationNewTreeScript.h"
 
 namespace hv {
 
 void registerSeasonalComponents(Registry& r) {
+    addIglooContent();
     HV_REGISTER(r, CountdownScriptCS);
     HV_REGISTER(r, ChristmasCountdownScript);
     HV_REGISTER(r, RotationNewTreeScript);

@@ -2,6 +2,7 @@
 #include "platform/Registry.h"
 #include "services/AdsInitializer.h"
 #include "services/BannerAdScript.h"
+#include "services/HouseAds.h"
 #include "services/InterstitialAdScript.h"
 #include "services/IntersititalHider.h"
 #include "services/PushMessagingScript.h"
@@ -9,6 +10,7 @@
 namespace hv {
 
 void registerServicesComponents(Registry& r) {
+    addHouseAds();
     HV_REGISTER(r, AdsInitializer);
     HV_REGISTER(r, BannerAdScript);
     HV_REGISTER(r, InterstitialAdScript);

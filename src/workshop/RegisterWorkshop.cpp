@@ -1,9 +1,11 @@
 #include "app/GameComponents.h"
 #include "platform/Registry.h"
+#include "workshop/WorkshopSounds.h"
 
 namespace hv {
 
 void registerWorkshopComponents(Registry& r) {
+    addWorkshopSounds();
     (void)r;
 }
 

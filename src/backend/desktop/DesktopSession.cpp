@@ -42,7 +42,7 @@ DesktopSession::DesktopSession(const CommandLine& cl, SessionOptions options) {
         throw std::runtime_error("cannot open a window: " + why + " (run with --headless, or set SDL_VIDEODRIVER=offscreen)");
     }
     if (PictureRef icon = Pictures::get("ui-star")) {
-        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32)) {
+        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->pixels().data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32)) {
             SDL_SetWindowIcon(window_, surface);
             SDL_FreeSurface(surface);
         }

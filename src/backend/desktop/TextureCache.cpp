@@ -7,7 +7,9 @@ TextureCache::~TextureCache() {
 }
 
 TextureCache::Tex TextureCache::get(const PictureRef& p) {
-    if (!p || p->width <= 0 || p->height <= 0 || p->rgba.size() < static_cast<size_t>(p->width) * p->height * 4) return {};
+    if (!p || p->width <= 0 || p->height <= 0) return {};
+    const std::vector<uint8_t>& px = p->pixels();  // a drawn picture rasterises here, once
+    if (px.size() < static_cast<size_t>(p->width) * p->height * 4) return {};
     Entry& e = entries_[p.get()];
     bool same = e.tex.id && e.pic.lock() == p;
     if (same && e.version == p->version) return e.tex;
@@ -15,9 +17,9 @@ TextureCache::Tex TextureCache::get(const PictureRef& p) {
     glBindTexture(GL_TEXTURE_2D, e.tex.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (same && e.width == p->width && e.height == p->height)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p->width, p->height, GL_RGBA, GL_UNSIGNED_BYTE, p->rgba.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p->width, p->height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p->width, p->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p->rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p->width, p->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -28,8 +30,8 @@ TextureCache::Tex TextureCache::get(const PictureRef& p) {
     e.width = p->width;
     e.height = p->height;
     e.tex.translucent = false;
-    for (size_t i = 3; i < p->rgba.size(); i += 4)
-        if (p->rgba[i] < 250) {
+    for (size_t i = 3; i < px.size(); i += 4)
+        if (px[i] < 250) {
             e.tex.translucent = true;
             break;
         }

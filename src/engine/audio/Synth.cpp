@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <mutex>
+
+#include "engine/ContentLibrary.h"
 
 namespace hv::Synth {
 
@@ -132,8 +133,8 @@ void noise(Track& tr, double start, double dur, const Noise& n) {
     }
 }
 
-// A melody as (midi note or 0 for a rest, beats), with an optional bass line.
-void melody(Track& tr, double bpm, const std::vector<std::pair<int, double>>& notes, const Tone& voice, double start = 0) {
+// A melody: each note rings a little past its beats.
+void melody(Track& tr, double bpm, const Notes& notes, const Tone& voice, double start) {
     double beat = 60.0 / bpm, t = start;
     for (auto [n, beats] : notes) {
         if (n > 0) {
@@ -145,338 +146,61 @@ void melody(Track& tr, double bpm, const std::vector<std::pair<int, double>>& no
     }
 }
 
-double beatsOf(const std::vector<std::pair<int, double>>& notes) {
-    double b = 0;
-    for (auto& n : notes) b += n.second;
-    return b;
-}
-
-// Sleigh bells on every beat, for the music tracks.
-void sleighBells(Track& tr, double bpm, double beats, double gain) {
-    double beat = 60.0 / bpm;
-    for (double b = 0; b < beats - 0.01; b += 1.0) {
-        Noise n;
-        n.c0 = 9000;
-        n.hp = 5000;
-        n.decay = 0.05;
-        n.gain = gain;
-        noise(tr, b * beat, 0.12, n);
+const std::vector<std::pair<double, double>>* partialsOf(Timbre t) {
+    switch (t) {
+        case Timbre::Bell: return &kBell;
+        case Timbre::Warm: return &kWarm;
+        case Timbre::Reed: return &kReed;
+        case Timbre::Metal: return &kMetal;
+        case Timbre::Sine: break;
     }
+    return &kSine;
 }
 
-Track music(const std::vector<std::pair<int, double>>& tune, const std::vector<std::pair<int, double>>& bass, double bpm, uint32_t seed) {
-    double beats = beatsOf(tune);
-    Track tr(beats * 60.0 / bpm + 0.05, seed);
-    Tone lead;
-    lead.partials = &kBell;
-    lead.decay = 0.35;
-    lead.gain = 0.32;
-    melody(tr, bpm, tune, lead);
-    Tone low;
-    low.partials = &kWarm;
-    low.decay = 0.5;
-    low.gain = 0.22;
-    melody(tr, bpm, bass, low);
-    sleighBells(tr, bpm, beats, 0.08);
+Tone toneOf(const ToneVoice& v, int step) {
+    Tone t;
+    t.f0 = v.note > 0 ? midi(v.note + step) : v.f0;
+    t.f1 = v.f1;
+    t.attack = v.attack;
+    t.decay = v.decay;
+    t.gain = v.gain;
+    t.partials = partialsOf(v.timbre);
+    t.vibrato = v.vibrato;
+    return t;
+}
+
+Noise noiseOf(const NoiseVoice& v) {
+    Noise n;
+    n.c0 = v.cutoff;
+    n.c1 = v.cutoffEnd;
+    n.hp = v.highpass;
+    n.attack = v.attack;
+    n.decay = v.decay;
+    n.gain = v.gain;
+    n.swell = v.swell;
+    return n;
+}
+
+// Parts are laid in order: noise voices draw on the track's one noise source.
+Track render(const SoundRecipe& r, uint32_t seed) {
+    Track tr(r.seconds, seed);
+    for (const SoundPart& p : r.parts)
+        for (int k = 0; k < std::max(1, p.count); ++k) {
+            double at = p.at + k * p.every;
+            int step = p.steps.empty() ? 0 : p.steps[static_cast<size_t>(k) % p.steps.size()];
+            switch (p.kind) {
+                case SoundPart::Kind::Tone: tone(tr, at, p.length, toneOf(p.tone, step)); break;
+                case SoundPart::Kind::Noise: noise(tr, at, p.length, noiseOf(p.noise)); break;
+                case SoundPart::Kind::Melody: melody(tr, p.bpm, p.notes, toneOf(p.tone, step), at); break;
+            }
+        }
     return tr;
-}
-
-using Recipe = std::function<Track(uint32_t seed)>;
-
-const std::map<std::string, Recipe>& recipes() {
-    static const std::map<std::string, Recipe> r = {
-        {"click", [](uint32_t seed) {
-             Track t(0.04, seed);
-             Noise n;
-             n.c0 = 6000;
-             n.hp = 1500;
-             n.decay = 0.006;
-             n.gain = 0.5;
-             noise(t, 0, 0.03, n);
-             Tone k;
-             k.f0 = 1800;
-             k.decay = 0.01;
-             k.gain = 0.35;
-             tone(t, 0, 0.035, k);
-             return t;
-         }},
-        {"pop", [](uint32_t seed) {
-             Track t(0.12, seed);
-             Tone p;
-             p.f0 = 900;
-             p.f1 = 180;
-             p.attack = 0.002;
-             p.decay = 0.03;
-             p.gain = 0.7;
-             tone(t, 0, 0.11, p);
-             Noise n;
-             n.c0 = 3000;
-             n.decay = 0.008;
-             n.gain = 0.3;
-             noise(t, 0, 0.03, n);
-             return t;
-         }},
-        {"chime", [](uint32_t seed) {
-             Track t(1.3, seed);
-             Tone b;
-             b.partials = &kBell;
-             b.decay = 0.45;
-             b.gain = 0.35;
-             for (int i = 0; i < 3; ++i) {
-                 b.f0 = midi(84 + (i == 1 ? 4 : i == 2 ? 7 : 0));
-                 tone(t, i * 0.09, 1.2 - i * 0.09, b);
-             }
-             return t;
-         }},
-        {"explode", [](uint32_t seed) {
-             Track t(1.1, seed);
-             Noise n;
-             n.c0 = 2500;
-             n.c1 = 200;
-             n.attack = 0.004;
-             n.decay = 0.3;
-             n.gain = 0.9;
-             noise(t, 0, 1.05, n);
-             Tone r;
-             r.f0 = 70;
-             r.f1 = 35;
-             r.decay = 0.35;
-             r.gain = 0.6;
-             tone(t, 0, 1.0, r);
-             return t;
-         }},
-        {"whoosh", [](uint32_t seed) {
-             Track t(0.55, seed);
-             Noise n;
-             n.c0 = 500;
-             n.c1 = 3500;
-             n.hp = 250;
-             n.swell = true;
-             n.gain = 0.8;
-             noise(t, 0, 0.5, n);
-             return t;
-         }},
-        {"jingle1", [](uint32_t seed) {
-             // A sleigh-ride tune in C.
-             std::vector<std::pair<int, double>> tune = {
-                 {76, 1}, {76, 1}, {76, 2}, {76, 1}, {76, 1}, {76, 2}, {76, 1}, {79, 1}, {72, 1.5}, {74, 0.5}, {76, 4},
-                 {77, 1}, {77, 1}, {77, 1.5}, {77, 0.5}, {77, 1}, {76, 1}, {76, 1}, {76, 0.5}, {76, 0.5}, {76, 1}, {74, 1}, {74, 1}, {76, 1}, {74, 2}, {79, 2}};
-             std::vector<std::pair<int, double>> bass = {{48, 4}, {48, 4}, {48, 2}, {43, 2}, {48, 4}, {53, 4}, {48, 4}, {43, 4}, {43, 2}, {43, 2}};
-             return music(tune, bass, 150, seed);
-         }},
-        {"jingle2", [](uint32_t seed) {
-             // A waltzing carol in G.
-             std::vector<std::pair<int, double>> tune = {
-                 {62, 1}, {67, 1}, {67, 0.5}, {69, 0.5}, {67, 0.5}, {66, 0.5}, {64, 1}, {64, 1}, {64, 1}, {69, 1}, {69, 0.5}, {71, 0.5}, {69, 0.5}, {67, 0.5},
-                 {66, 1}, {62, 1}, {62, 1}, {71, 1}, {71, 0.5}, {72, 0.5}, {71, 0.5}, {69, 0.5}, {67, 1}, {64, 1}, {62, 0.5}, {62, 0.5}, {64, 1}, {69, 1}, {66, 1}, {67, 3}};
-             std::vector<std::pair<int, double>> bass = {{43, 3}, {43, 3}, {48, 3}, {45, 3}, {50, 3}, {47, 3}, {48, 3}, {50, 3}, {43, 3}, {43, 3}};
-             return music(tune, bass, 160, seed);
-         }},
-        {"jingle3", [](uint32_t seed) {
-             // A bright carol in F.
-             std::vector<std::pair<int, double>> tune = {
-                 {72, 1.5}, {70, 0.5}, {69, 1}, {67, 1}, {65, 1}, {67, 1}, {69, 1}, {65, 1}, {67, 0.5}, {69, 0.5}, {70, 0.5}, {67, 0.5}, {69, 1.5}, {67, 0.5}, {65, 1}, {64, 1}, {65, 4}};
-             std::vector<std::pair<int, double>> bass = {{41, 4}, {41, 2}, {48, 2}, {46, 2}, {48, 2}, {41, 2}, {48, 2}, {41, 4}};
-             return music(tune, bass, 140, seed);
-         }},
-        {"levelup", [](uint32_t seed) {
-             Track t(1.0, seed);
-             Tone b;
-             b.partials = &kBell;
-             b.decay = 0.3;
-             b.gain = 0.35;
-             int notes[] = {72, 76, 79, 84};
-             for (int i = 0; i < 4; ++i) {
-                 b.f0 = midi(notes[i]);
-                 tone(t, i * 0.1, 1.0 - i * 0.1, b);
-             }
-             return t;
-         }},
-        {"wrong", [](uint32_t seed) {
-             Track t(0.5, seed);
-             Tone r;
-             r.partials = &kReed;
-             r.decay = 0.2;
-             r.gain = 0.3;
-             r.f0 = midi(52);
-             tone(t, 0, 0.2, r);
-             r.f0 = midi(47);
-             tone(t, 0.2, 0.3, r);
-             return t;
-         }},
-        {"right", [](uint32_t seed) {
-             Track t(0.4, seed);
-             Tone w;
-             w.partials = &kWarm;
-             w.decay = 0.15;
-             w.gain = 0.35;
-             w.f0 = midi(76);
-             tone(t, 0, 0.15, w);
-             w.f0 = midi(83);
-             tone(t, 0.12, 0.28, w);
-             return t;
-         }},
-        {"gameover", [](uint32_t seed) {
-             Track t(1.5, seed);
-             Tone r;
-             r.partials = &kReed;
-             r.decay = 0.35;
-             r.gain = 0.3;
-             int notes[] = {67, 66, 65, 64};
-             for (int i = 0; i < 4; ++i) {
-                 r.f0 = midi(notes[i]);
-                 r.vibrato = i == 3 ? 0.25 : 0;
-                 tone(t, i * 0.3, i == 3 ? 0.6 : 0.3, r);
-             }
-             return t;
-         }},
-        {"crash", [](uint32_t seed) {
-             Track t(0.7, seed);
-             Noise n;
-             n.c0 = 7000;
-             n.c1 = 1500;
-             n.decay = 0.15;
-             n.gain = 0.8;
-             noise(t, 0, 0.65, n);
-             Tone m;
-             m.partials = &kMetal;
-             m.f0 = 330;
-             m.decay = 0.12;
-             m.gain = 0.25;
-             tone(t, 0, 0.5, m);
-             return t;
-         }},
-        {"run", [](uint32_t seed) {
-             // Two soft footfalls in snow, made to loop.
-             Track t(0.5, seed);
-             for (int i = 0; i < 2; ++i) {
-                 Noise n;
-                 n.c0 = 900;
-                 n.decay = 0.04;
-                 n.gain = 0.6;
-                 noise(t, i * 0.25, 0.12, n);
-             }
-             return t;
-         }},
-        {"eat", [](uint32_t seed) {
-             Track t(0.3, seed);
-             for (int i = 0; i < 3; ++i) {
-                 Noise n;
-                 n.c0 = 3500;
-                 n.hp = 600;
-                 n.decay = 0.02;
-                 n.gain = 0.5;
-                 noise(t, i * 0.08, 0.07, n);
-             }
-             return t;
-         }},
-        {"kick", [](uint32_t seed) {
-             Track t(0.25, seed);
-             Tone k;
-             k.f0 = 150;
-             k.f1 = 45;
-             k.decay = 0.06;
-             k.gain = 0.9;
-             tone(t, 0, 0.22, k);
-             Noise n;
-             n.c0 = 5000;
-             n.decay = 0.005;
-             n.gain = 0.4;
-             noise(t, 0, 0.02, n);
-             return t;
-         }},
-        {"goal", [](uint32_t seed) {
-             Track t(1.6, seed);
-             Noise crowd;
-             crowd.c0 = 1800;
-             crowd.hp = 300;
-             crowd.swell = true;
-             crowd.gain = 0.35;
-             noise(t, 0, 1.6, crowd);
-             Tone b;
-             b.partials = &kReed;
-             b.decay = 0.25;
-             b.gain = 0.22;
-             int notes[] = {67, 72, 76, 79};
-             for (int i = 0; i < 4; ++i) {
-                 b.f0 = midi(notes[i]);
-                 tone(t, i * 0.12, i == 3 ? 0.9 : 0.15, b);
-             }
-             return t;
-         }},
-        {"miss", [](uint32_t seed) {
-             Track t(0.7, seed);
-             Tone w;
-             w.f0 = 1200;
-             w.f1 = 300;
-             w.attack = 0.02;
-             w.decay = 0.4;
-             w.gain = 0.3;
-             tone(t, 0, 0.65, w);
-             return t;
-         }},
-        {"landed", [](uint32_t seed) {
-             Track t(0.35, seed);
-             Tone k;
-             k.f0 = 110;
-             k.f1 = 55;
-             k.decay = 0.08;
-             k.gain = 0.7;
-             tone(t, 0, 0.3, k);
-             Noise n;
-             n.c0 = 700;
-             n.decay = 0.06;
-             n.gain = 0.5;
-             noise(t, 0, 0.25, n);
-             return t;
-         }},
-        {"sledge", [](uint32_t seed) {
-             // Sleigh bells shaken a few times.
-             Track t(1.0, seed);
-             for (int i = 0; i < 6; ++i) {
-                 Noise n;
-                 n.c0 = 10000;
-                 n.hp = 4500;
-                 n.decay = 0.06;
-                 n.gain = 0.35;
-                 noise(t, i * 0.15, 0.15, n);
-                 Tone b;
-                 b.partials = &kBell;
-                 b.f0 = midi(96 + (i % 2) * 3);
-                 b.decay = 0.05;
-                 b.gain = 0.08;
-                 tone(t, i * 0.15, 0.12, b);
-             }
-             return t;
-         }},
-        {"blip", [](uint32_t seed) {
-             Track t(0.12, seed);
-             Tone w;
-             w.partials = &kWarm;
-             w.f0 = midi(79);
-             w.decay = 0.04;
-             w.gain = 0.3;
-             tone(t, 0, 0.11, w);
-             return t;
-         }},
-    };
-    return r;
 }
 
 uint32_t hashName(const std::string& s) {
     uint32_t h = 2166136261u;
     for (unsigned char c : s) h = (h ^ c) * 16777619u;
     return h;
-}
-
-std::string recipeFor(const std::string& name) {
-    if (recipes().count(name)) return name;
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (recipes().count(lower)) return lower;
-    for (const char* music : {"music", "song", "theme", "jingle", "loop"})
-        if (lower.find(music) != std::string::npos) return "jingle" + std::to_string(1 + hashName(lower) % 3);
-    return "blip";
 }
 
 std::mutex gMutex;
@@ -490,10 +214,12 @@ std::map<std::string, std::shared_ptr<const Clip>>& cache() {
 std::shared_ptr<const Clip> clip(const std::string& name) {
     std::lock_guard<std::mutex> lock(gMutex);
     if (auto it = cache().find(name); it != cache().end()) return it->second;
-    std::string recipe = recipeFor(name);
-    Track t = recipes().at(recipe)(hashName(recipe));
     auto c = std::make_shared<Clip>();
     c->name = name;
+    std::string recipe = ContentLibrary::soundFor(name);
+    auto r = ContentLibrary::sound(recipe);
+    if (!r) return c;  // nothing to play (yet): silence, not kept
+    Track t = render(*r, hashName(recipe));
     float peak = 0;
     for (float v : t.s) peak = std::max(peak, std::fabs(v));
     float k = peak > 0.8f ? 0.8f / peak : 1.0f;
@@ -508,16 +234,8 @@ std::shared_ptr<const Clip> clip(const std::string& name) {
 
 double length(const std::string& name) { return name.empty() ? 0.0 : clip(name)->seconds(); }
 
-bool known(const std::string& name) { return recipes().count(name) > 0 && name != "blip"; }
+bool known(const std::string& name) { return ContentLibrary::sound(name).has_value(); }
 
-const std::vector<std::string>& names() {
-    static const std::vector<std::string> all = [] {
-        std::vector<std::string> v;
-        for (auto& [n, r] : recipes())
-            if (n != "blip") v.push_back(n);
-        return v;
-    }();
-    return all;
-}
+std::vector<std::string> names() { return ContentLibrary::soundNames(); }
 
 }  // namespace hv::Synth

@@ -1,7 +1,8 @@
 #pragma once
-// Sounds made in code, by clip name: clicks, chimes, noise bursts and little
-// jingles, so the game ships no recorded audio. Rendering is deterministic
-// (the noise is seeded by the clip name) and cached process-wide.
+// The synthesiser: plays the game's sound recipes (Content.h) by clip name
+// with tone and noise voices, so the game ships no recorded audio. Rendering
+// is deterministic (the noise is seeded by the recipe's name) and cached
+// process-wide.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,14 +18,14 @@ struct Clip {
     double seconds() const { return rate > 0 ? static_cast<double>(samples.size()) / rate : 0.0; }
 };
 
-// The clip for a name; names the synthesiser has no recipe for get a soft
-// blip (or a jingle when the name sounds like music). Never null.
+// The clip for a name; names without a recipe of their own play the game's
+// fallback (silence when it has none). Never null.
 std::shared_ptr<const Clip> clip(const std::string& name);
 // Length in seconds of what clip(name) plays; 0 for an empty name.
 double length(const std::string& name);
 // Whether the name has its own recipe.
 bool known(const std::string& name);
-// Every name with its own recipe.
-const std::vector<std::string>& names();
+// Every name with its own recipe, sorted.
+std::vector<std::string> names();
 
 }  // namespace hv::Synth

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/ContentLibrary.h"
 #include "engine/Game.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/services/AdsState.h"
@@ -56,6 +57,11 @@ void refreshBannerDraw(AdsState& st) {
 }
 
 }  // namespace
+
+std::string AdsState::houseAd() {
+    auto ads = ContentLibrary::houseAds();
+    return ads.empty() ? "" : ads[(nextAd - 1) % ads.size()];
+}
 
 AdsState::~AdsState() {
     for (auto& t : threads)

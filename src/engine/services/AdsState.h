@@ -37,8 +37,6 @@ struct AdsState {
     // Completions run on a service thread, then reach the main loop through the queue.
     bool completeOnThread = false;
     AdsDrawState draw;
-    std::vector<std::string> houseAds = {"Pinewhirl: penalty shoot-out with Santa", "Frostjig: Santa's dance show",
-                                         "Hollyvane: track Santa on Christmas Eve"};
     int interstitialsShown = 0;
     std::vector<std::weak_ptr<Ads::BannerView::Impl>> banners;  // the last visible one is drawn
     std::vector<std::thread> threads;                          // test completions, joined at the end
@@ -47,7 +45,8 @@ struct AdsState {
     enum class Press { None, Card, Close, Banner } press = Press::None;
     bool tookPointer = false;
     ~AdsState();
-    std::string houseAd() { return houseAds[(nextAd - 1) % houseAds.size()]; }
+    // The game's house ads (Content.h) in turn; empty when it has none.
+    std::string houseAd();
 };
 
 // The ad state of the running game (for a window backend and tests).

@@ -1,10 +1,9 @@
-// Pictures of the North Pole village: the game card's six pictures and the
-// igloo game's try-again sign.
-#include "engine/PictureLibrary.h"
-#include "engine/art/VillagePictures.h"
-#include "engine/art/VillagePainter.h"
+// The game card's six pictures in the North Pole games menu.
+#include "app/GameCardPictures.h"
 
-namespace hv::village {
+#include "platform/Content.h"
+
+namespace hv {
 
 namespace {
 
@@ -12,19 +11,17 @@ constexpr int kSize = 256;
 
 // Pictures are opaque: the cream behind the rounded corners matches the game
 // card, and an opaque picture on a sign board is drawn like any solid face.
-Painter card(Color top, Color bottom) {
-    Painter c(kSize, kSize);
+void card(Canvas& c, Color top, Color bottom) {
     c.clear(rgb(247, 242, 230));
     c.gradientRoundRect(4, 4, kSize - 8, kSize - 8, 36, top, bottom);
-    return c;
 }
 
-void snowGround(Painter& c) {
+void snowGround(Canvas& c) {
     c.ellipse(128, 262, 170, 62, rgb(240, 246, 255));
     for (auto [x, y] : {std::pair{40, 40}, {200, 30}, {90, 70}, {228, 96}, {24, 120}, {160, 58}}) c.circle(x, y, 3.5f, rgb(255, 255, 255, 0.9f));
 }
 
-void giftBox(Painter& c, float x, float y, float w, float h, Color box, Color ribbon) {
+void giftBox(Canvas& c, float x, float y, float w, float h, Color box, Color ribbon) {
     Color shade{box.r * 0.75f, box.g * 0.75f, box.b * 0.75f, 1};
     c.roundRect(x, y + h * 0.22f, w, h * 0.78f, 6, box);
     c.roundRect(x - w * 0.06f, y, w * 1.12f, h * 0.26f, 6, shade);
@@ -35,15 +32,14 @@ void giftBox(Painter& c, float x, float y, float w, float h, Color box, Color ri
     c.circle(x + w * 0.5f, y - h * 0.02f, w * 0.07f, shade);
 }
 
-PictureRef gift() {
-    Painter c = card(rgb(40, 70, 140), rgb(18, 30, 80));
+void gift(Canvas& c) {
+    card(c, rgb(40, 70, 140), rgb(18, 30, 80));
     snowGround(c);
     giftBox(c, 64, 86, 128, 130, rgb(205, 30, 45), rgb(255, 206, 60));
-    return c.toPicture("gift");
 }
 
-PictureRef sack() {
-    Painter c = card(rgb(46, 110, 70), rgb(18, 50, 34));
+void sack(Canvas& c) {
+    card(c, rgb(46, 110, 70), rgb(18, 50, 34));
     snowGround(c);
     giftBox(c, 92, 46, 44, 44, rgb(40, 120, 210), rgb(255, 255, 255));
     giftBox(c, 124, 56, 40, 40, rgb(240, 180, 30), rgb(200, 30, 40));
@@ -52,11 +48,10 @@ PictureRef sack() {
     c.ellipse(128, 176, 56, 44, rgb(170, 112, 62));
     c.rect(96, 112, 64, 12, rgb(200, 30, 40));
     c.circle(128, 118, 9, rgb(200, 30, 40));
-    return c.toPicture("sack");
 }
 
-PictureRef sledge() {
-    Painter c = card(rgb(90, 60, 150), rgb(30, 20, 70));
+void sledge(Canvas& c) {
+    card(c, rgb(90, 60, 150), rgb(30, 20, 70));
     snowGround(c);
     giftBox(c, 74, 70, 46, 50, rgb(40, 160, 80), rgb(255, 215, 80));
     giftBox(c, 126, 80, 50, 40, rgb(40, 110, 210), rgb(255, 255, 255));
@@ -68,11 +63,10 @@ PictureRef sledge() {
     c.line(188, 160, 182, 188, 8, runner);
     c.line(34, 190, 212, 190, 9, runner);
     c.line(212, 190, 232, 172, 9, runner);
-    return c.toPicture("sledge");
 }
 
-PictureRef reindeer() {
-    Painter c = card(rgb(70, 130, 190), rgb(25, 55, 110));
+void reindeer(Canvas& c) {
+    card(c, rgb(70, 130, 190), rgb(25, 55, 110));
     snowGround(c);
     Color antler = rgb(120, 80, 40), fur = rgb(150, 95, 55), light = rgb(205, 160, 110);
     for (float s : {-1.0f, 1.0f}) {
@@ -90,11 +84,10 @@ PictureRef reindeer() {
     c.circle(128, 176, 15, rgb(230, 30, 30));
     c.circle(123, 171, 4, rgb(255, 150, 150));
     c.rect(98, 196, 60, 10, rgb(200, 30, 40));
-    return c.toPicture("reindeer");
 }
 
-PictureRef igloo() {
-    Painter c = card(rgb(30, 40, 100), rgb(90, 140, 210));
+void igloo(Canvas& c) {
+    card(c, rgb(30, 40, 100), rgb(90, 140, 210));
     c.circle(200, 54, 20, rgb(255, 250, 220));
     snowGround(c);
     Color ice = rgb(236, 244, 255), line = rgb(170, 195, 225);
@@ -105,11 +98,10 @@ PictureRef igloo() {
     for (float x : {72.0f, 110.0f, 146.0f, 184.0f}) c.line(x, 130, x, 160, 3, line);
     c.ellipse(128, 200, 30, 36, rgb(60, 75, 110));
     c.rect(98, 200, 60, 4, rgb(240, 246, 255));
-    return c.toPicture("igloo");
 }
 
-PictureRef goalkeeper() {
-    Painter c = card(rgb(40, 140, 80), rgb(20, 80, 40));
+void goalkeeper(Canvas& c) {
+    card(c, rgb(40, 140, 80), rgb(20, 80, 40));
     c.ellipse(128, 262, 170, 62, rgb(60, 170, 90));
     Color post = rgb(250, 250, 250), net = rgb(255, 255, 255, 0.35f);
     for (float x = 40; x <= 216; x += 16) c.line(x, 60, x, 200, 2, net);
@@ -135,28 +127,17 @@ PictureRef goalkeeper() {
     // The ball.
     c.circle(196, 196, 20, white);
     c.polygon({{196, 186}, {205, 193}, {202, 203}, {190, 203}, {187, 193}}, rgb(30, 30, 30));
-    return c.toPicture("goalkeeper");
-}
-
-PictureRef tryAgainSign() {
-    Painter c(512, 256);
-    c.clear(rgb(255, 255, 255));
-    c.roundRect(14, 14, 484, 228, 38, rgb(200, 28, 40));
-    c.roundRect(28, 28, 456, 200, 30, rgb(228, 50, 58));
-    c.text("Try Again!", 256, 128, 84, rgb(255, 255, 255), rgb(110, 10, 20), 4);
-    return c.toPicture("tryagain");
 }
 
 }  // namespace
 
-void registerVillagePictures() {
-    PictureLibrary::add("gift", gift);
-    PictureLibrary::add("sack", sack);
-    PictureLibrary::add("sledge", sledge);
-    PictureLibrary::add("reindeer", reindeer);
-    PictureLibrary::add("igloo", igloo);
-    PictureLibrary::add("goalkeeper", goalkeeper);
-    PictureLibrary::add("tryagain", tryAgainSign);
+void addGameCardPictures() {
+    Content::addPicture("gift", kSize, kSize, gift);
+    Content::addPicture("sack", kSize, kSize, sack);
+    Content::addPicture("sledge", kSize, kSize, sledge);
+    Content::addPicture("reindeer", kSize, kSize, reindeer);
+    Content::addPicture("igloo", kSize, kSize, igloo);
+    Content::addPicture("goalkeeper", kSize, kSize, goalkeeper);
 }
 
-}  // namespace hv::village
+}  // namespace hv

@@ -1,4 +1,4 @@
-#include "engine/art/VillagePainter.h"
+#include "platform/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,17 +10,17 @@
 #include "engine/Fonts.h"
 #include "stb_truetype.h"
 
-namespace hv::village {
+namespace hv {
 
 Color rgb(int r, int g, int b, float a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
 
-Painter::Painter(int width, int height) : w_(width), h_(height), px_(static_cast<size_t>(width * height * 4), 0.0f) {}
+Canvas::Canvas(int width, int height) : w_(width), h_(height), px_(static_cast<size_t>(width * height * 4), 0.0f) {}
 
-void Painter::clear(Color c) {
+void Canvas::clear(Color c) {
     for (size_t i = 0; i < px_.size(); i += 4) px_[i] = c.r, px_[i + 1] = c.g, px_[i + 2] = c.b, px_[i + 3] = c.a;
 }
 
-void Painter::blend(int x, int y, Color c, float coverage) {
+void Canvas::blend(int x, int y, Color c, float coverage) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_ || coverage <= 0) return;
     float a = c.a * coverage;
     float* p = &px_[static_cast<size_t>((y * w_ + x) * 4)];
@@ -32,9 +32,33 @@ void Painter::blend(int x, int y, Color c, float coverage) {
     p[3] = outA;
 }
 
+// Distance fields keep the picture's 8-bit steps after every blend.
+void Canvas::blendStep(int x, int y, Color c, float coverage) {
+    float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
+    float sa = c.a * coverage;
+    float oa = sa + p[3] * (1 - sa);
+    const float in[3] = {c.r, c.g, c.b};
+    for (int i = 0; i < 3; ++i) {
+        float oc = oa > 0 ? (in[i] * sa + p[i] * p[3] * (1 - sa)) / oa : 0;
+        p[i] = static_cast<float>(std::lround(std::clamp(oc, 0.0f, 1.0f) * 255)) / 255.0f;
+    }
+    p[3] = static_cast<float>(std::lround(std::clamp(oa, 0.0f, 1.0f) * 255)) / 255.0f;
+}
+
+PixelBox Canvas::clip(PixelBox b) const {
+    if (b.x1 <= b.x0) b = {0, 0, w_, h_};
+    return {std::max(0, b.x0), std::max(0, b.y0), std::min(w_, b.x1), std::min(h_, b.y1)};
+}
+
+void Canvas::set(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
+    p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+}
+
 // Four by four samples per pixel give smooth edges.
 template <class Inside, class Shade>
-void Painter::fillShaded(float x0, float y0, float x1, float y1, Inside inside, Shade shade) {
+void Canvas::coverShaded(float x0, float y0, float x1, float y1, Inside inside, Shade shade) {
     int ix0 = std::max(0, static_cast<int>(std::floor(x0))), iy0 = std::max(0, static_cast<int>(std::floor(y0)));
     int ix1 = std::min(w_ - 1, static_cast<int>(std::ceil(x1))), iy1 = std::min(h_ - 1, static_cast<int>(std::ceil(y1)));
     for (int y = iy0; y <= iy1; ++y)
@@ -48,12 +72,12 @@ void Painter::fillShaded(float x0, float y0, float x1, float y1, Inside inside, 
 }
 
 template <class Inside>
-void Painter::fill(float x0, float y0, float x1, float y1, Color c, Inside inside) {
-    fillShaded(x0, y0, x1, y1, inside, [c](float, float) { return c; });
+void Canvas::cover(float x0, float y0, float x1, float y1, Color c, Inside inside) {
+    coverShaded(x0, y0, x1, y1, inside, [c](float, float) { return c; });
 }
 
-void Painter::rect(float x, float y, float w, float h, Color c) {
-    fill(x, y, x + w, y + h, c, [=](float px, float py) { return px >= x && px < x + w && py >= y && py < y + h; });
+void Canvas::rect(float x, float y, float w, float h, Color c) {
+    cover(x, y, x + w, y + h, c, [=](float px, float py) { return px >= x && px < x + w && py >= y && py < y + h; });
 }
 
 namespace {
@@ -67,27 +91,27 @@ Color mix(Color a, Color b, float t) {
 }
 }  // namespace
 
-void Painter::roundRect(float x, float y, float w, float h, float r, Color c) {
-    fill(x, y, x + w, y + h, c, [=](float px, float py) { return inRoundRect(px, py, x, y, w, h, r); });
+void Canvas::roundRect(float x, float y, float w, float h, float r, Color c) {
+    cover(x, y, x + w, y + h, c, [=](float px, float py) { return inRoundRect(px, py, x, y, w, h, r); });
 }
 
-void Painter::gradientRoundRect(float x, float y, float w, float h, float r, Color top, Color bottom) {
-    fillShaded(x, y, x + w, y + h, [=](float px, float py) { return inRoundRect(px, py, x, y, w, h, r); },
+void Canvas::gradientRoundRect(float x, float y, float w, float h, float r, Color top, Color bottom) {
+    coverShaded(x, y, x + w, y + h, [=](float px, float py) { return inRoundRect(px, py, x, y, w, h, r); },
                [=](float, float py) { return mix(top, bottom, std::clamp((py - y) / h, 0.0f, 1.0f)); });
 }
 
-void Painter::ellipse(float cx, float cy, float rx, float ry, Color c) {
-    fill(cx - rx, cy - ry, cx + rx, cy + ry, c, [=](float px, float py) {
+void Canvas::ellipse(float cx, float cy, float rx, float ry, Color c) {
+    cover(cx - rx, cy - ry, cx + rx, cy + ry, c, [=](float px, float py) {
         float dx = (px - cx) / rx, dy = (py - cy) / ry;
         return dx * dx + dy * dy <= 1;
     });
 }
 
-void Painter::polygon(const std::vector<Vec2>& pts, Color c) {
+void Canvas::polygon(const std::vector<Vec2>& pts, Color c) {
     if (pts.size() < 3) return;
     float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
     for (auto& p : pts) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    fill(x0, y0, x1, y1, c, [&](float px, float py) {
+    cover(x0, y0, x1, y1, c, [&](float px, float py) {
         bool in = false;
         for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
             const Vec2 &a = pts[i], &b = pts[j];
@@ -97,9 +121,9 @@ void Painter::polygon(const std::vector<Vec2>& pts, Color c) {
     });
 }
 
-void Painter::line(float x0, float y0, float x1, float y1, float t, Color c) {
+void Canvas::line(float x0, float y0, float x1, float y1, float t, Color c) {
     float r = t / 2;
-    fill(std::min(x0, x1) - r, std::min(y0, y1) - r, std::max(x0, x1) + r, std::max(y0, y1) + r, c, [=](float px, float py) {
+    cover(std::min(x0, x1) - r, std::min(y0, y1) - r, std::max(x0, x1) + r, std::max(y0, y1) + r, c, [=](float px, float py) {
         float dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
         float k = len2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0f, 1.0f) : 0;
         float ex = px - (x0 + k * dx), ey = py - (y0 + k * dy);
@@ -125,7 +149,7 @@ const std::vector<unsigned char>* fontData() {
 }
 }  // namespace
 
-bool Painter::text(const std::string& s, float cx, float cy, float pixelHeight, Color c, Color outline, float outlineWidth) {
+bool Canvas::text(const std::string& s, float cx, float cy, float pixelHeight, Color c, Color outline, float outlineWidth) {
     const auto* data = fontData();
     if (!data) return false;
     stbtt_fontinfo font;
@@ -166,14 +190,11 @@ bool Painter::text(const std::string& s, float cx, float cy, float pixelHeight, 
     return true;
 }
 
-PictureRef Painter::toPicture(const std::string& name) const {
-    auto p = std::make_shared<Picture>();
-    p->name = name;
-    p->width = w_;
-    p->height = h_;
-    p->rgba.resize(px_.size());
-    for (size_t i = 0; i < px_.size(); ++i) p->rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(px_[i], 0.0f, 1.0f) * 255));
-    return p;
+void Canvas::writeTo(Picture& p) const {
+    p.width = w_;
+    p.height = h_;
+    p.rgba.resize(px_.size());
+    for (size_t i = 0; i < px_.size(); ++i) p.rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(px_[i], 0.0f, 1.0f) * 255));
 }
 
-}  // namespace hv::village
+}  // namespace hv

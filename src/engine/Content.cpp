@@ -1,0 +1,85 @@
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <mutex>
+
+#include "engine/ContentLibrary.h"
+
+namespace hv {
+
+namespace {
+struct Library {
+    std::mutex mutex;
+    std::map<std::string, ContentLibrary::PictureSource> pictures;
+    std::map<std::string, SoundRecipe> sounds;
+    std::function<std::string(const std::string&)> fallback;
+    std::vector<std::string> houseAds;
+};
+Library& lib() {
+    static Library l;
+    return l;
+}
+}  // namespace
+
+void Content::addPicture(const std::string& name, int width, int height, std::function<void(Canvas&)> draw) {
+    std::lock_guard<std::mutex> lock(lib().mutex);
+    lib().pictures[name] = {width, height, std::move(draw), ""};
+}
+
+void Content::addPictureFile(const std::string& name, const std::string& file) {
+    std::lock_guard<std::mutex> lock(lib().mutex);
+    lib().pictures[name] = {0, 0, nullptr, file};
+}
+
+void Content::addSound(const std::string& name, SoundRecipe recipe) {
+    std::lock_guard<std::mutex> lock(lib().mutex);
+    lib().sounds[name] = std::move(recipe);
+}
+
+void Content::setSoundFallback(std::function<std::string(const std::string&)> pick) {
+    std::lock_guard<std::mutex> lock(lib().mutex);
+    lib().fallback = std::move(pick);
+}
+
+void Content::addHouseAd(const std::string& game, const std::string& line) {
+    std::lock_guard<std::mutex> lock(lib().mutex);
+    lib().houseAds.push_back(game + ": " + line);
+}
+
+std::optional<ContentLibrary::PictureSource> ContentLibrary::picture(const std::string& name) {
+    std::lock_guard<std::mutex> lock(lib().mutex);
+    auto it = lib().pictures.find(name);
+    if (it == lib().pictures.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<SoundRecipe> ContentLibrary::sound(const std::string& name) {
+    std::lock_guard<std::mutex> lock(lib().mutex);
+    auto it = lib().sounds.find(name);
+    if (it == lib().sounds.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::string> ContentLibrary::soundNames() {
+    std::lock_guard<std::mutex> lock(lib().mutex);
+    std::vector<std::string> v;
+    for (auto& [n, r] : lib().sounds) v.push_back(n);
+    return v;
+}
+
+std::string ContentLibrary::soundFor(const std::string& name) {
+    std::lock_guard<std::mutex> lock(lib().mutex);
+    if (lib().sounds.count(name)) return name;
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lib().sounds.count(lower)) return lower;
+    std::string pick = lib().fallback ? lib().fallback(lower) : "";
+    return lib().sounds.count(pick) ? pick : "";
+}
+
+std::vector<std::string> ContentLibrary::houseAds() {
+    std::lock_guard<std::mutex> lock(lib().mutex);
+    return lib().houseAds;
+}
+
+}  // namespace hv

@@ -1,0 +1,28 @@
+#pragma once
+// The engine's side of Content.h: what the game has added, by name.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Content.h"
+
+namespace hv::ContentLibrary {
+
+struct PictureSource {
+    int width = 0, height = 0;
+    std::function<void(Canvas&)> draw;  // empty for a file
+    std::string file;                   // relative to the assets folder
+};
+std::optional<PictureSource> picture(const std::string& name);
+
+std::optional<SoundRecipe> sound(const std::string& name);
+std::vector<std::string> soundNames();  // sorted
+// The recipe name a clip name plays: its own, its lower-case form's, or the
+// game's fallback ("" when there is none).
+std::string soundFor(const std::string& name);
+
+// "Game: line", in the order they were added.
+std::vector<std::string> houseAds();
+
+}  // namespace hv::ContentLibrary

@@ -1,0 +1,5 @@
+#pragma once
+// The house ads' copy: the maker's games, shown in turn.
+namespace hv {
+void addHouseAds();
+}
