@@ -80,6 +80,16 @@ TEST(GamePictures, RasteriseOnFirstReadOnlyAndKeepTheirVersion) {
     EXPECT_EQ(px[3], 255);
     EXPECT_EQ(px[4 * 4 + 3], 0);  // right half untouched
     EXPECT_EQ(Pictures::get("test-counted"), p);
+
+    // A shipped file under a name of the game's: its size at once, pixels when read.
+    Content::addPictureFile("test-file", "pictures/countdown-back.png");
+    PictureRef f = Pictures::get("test-file");
+    ASSERT_TRUE(f);
+    EXPECT_GT(f->width, 0);
+    EXPECT_TRUE(f->rgba.empty());
+    EXPECT_EQ(f->pixels().size(), static_cast<size_t>(f->width) * f->height * 4);
+    Content::addPictureFile("test-missing", "pictures/no-such-file.png");
+    EXPECT_FALSE(Pictures::get("test-missing"));
 }
 
 // A headless run builds scenes that name drawn pictures but never needs

@@ -194,7 +194,8 @@ void Canvas::writeTo(Picture& p) const {
     p.width = w_;
     p.height = h_;
     p.rgba.resize(px_.size());
-    for (size_t i = 0; i < px_.size(); ++i) p.rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(px_[i], 0.0f, 1.0f) * 255));
+    // Rounds half away from zero like lround, without its cost per channel (exact in double).
+    for (size_t i = 0; i < px_.size(); ++i) p.rgba[i] = static_cast<uint8_t>(static_cast<double>(std::clamp(px_[i], 0.0f, 1.0f) * 255) + 0.5);
 }
 
 }  // namespace hv
