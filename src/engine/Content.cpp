@@ -68,12 +68,17 @@ std::vector<std::string> ContentLibrary::soundNames() {
 }
 
 std::string ContentLibrary::soundFor(const std::string& name) {
-    std::lock_guard<std::mutex> lock(lib().mutex);
-    if (lib().sounds.count(name)) return name;
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lib().sounds.count(lower)) return lower;
-    std::string pick = lib().fallback ? lib().fallback(lower) : "";
+    std::function<std::string(const std::string&)> fallback;
+    {
+        std::lock_guard<std::mutex> lock(lib().mutex);
+        if (lib().sounds.count(name)) return name;
+        if (lib().sounds.count(lower)) return lower;
+        fallback = lib().fallback;
+    }
+    std::string pick = fallback ? fallback(lower) : "";  // outside the lock: the game's code
+    std::lock_guard<std::mutex> lock(lib().mutex);
     return lib().sounds.count(pick) ? pick : "";
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the game puts in: pictures, sound clips and the house ads' copy, by
-// name. Each subsystem adds its own when it registers its components; scenes
-// and components then name them like shipped files.
+// name. Each subsystem adds its own when it registers its components (before
+// anything looks them up: a picture or clip once used is kept); scenes and
+// components then name them like shipped files.
 #include <functional>
 #include <string>
 
