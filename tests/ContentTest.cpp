@@ -34,11 +34,14 @@ TEST(GamePictures, DrawTheSamePixelsAsBefore) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {"gift", 256, 256, 0xbc8dfda2e9880c98},       {"goalkeeper", 256, 256, 0x780ec6904740d2b7}, {"igloo", 256, 256, 0x6182aec76002f967},
-        {"reindeer", 256, 256, 0x64e7a2a7a3f8f8ab},   {"sack", 256, 256, 0x2e383cc59491cdf1},       {"sledge", 256, 256, 0x3dd74ea4db76204f},
-        {"ui-clock", 128, 128, 0xa8c71b69aab1670a},   {"ui-gift", 128, 128, 0x9c336897e3a7342e},    {"ui-glow", 128, 128, 0x2bc0dcf7b190db33},
-        {"ui-igloo", 128, 128, 0xfb092aa5abd84290},   {"ui-rounded", 128, 128, 0x7159e7b01013960b}, {"ui-sky", 256, 512, 0xdc337266991cfb18},
-        {"ui-snowflake", 128, 128, 0x4d689088311e4f23}, {"ui-star", 128, 128, 0x9e3106c09c8b4c93},  {"ui-tree", 128, 128, 0x4f953b2007a56d3a},
+        {"gift", 256, 256, 0xbc8dfda2e9880c98},         {"goalkeeper", 256, 256, 0x780ec6904740d2b7},
+        {"igloo", 256, 256, 0x6182aec76002f967},        {"reindeer", 256, 256, 0x64e7a2a7a3f8f8ab},
+        {"sack", 256, 256, 0x2e383cc59491cdf1},         {"sledge", 256, 256, 0x3dd74ea4db76204f},
+        {"ui-clock", 128, 128, 0xa8c71b69aab1670a},     {"ui-gift", 128, 128, 0x9c336897e3a7342e},
+        {"ui-glow", 128, 128, 0x2bc0dcf7b190db33},      {"ui-igloo", 128, 128, 0xfb092aa5abd84290},
+        {"ui-rounded", 128, 128, 0x7159e7b01013960b},   {"ui-sky", 256, 512, 0xdc337266991cfb18},
+        {"ui-snowflake", 128, 128, 0x4d689088311e4f23}, {"ui-star", 128, 128, 0x9e3106c09c8b4c93},
+        {"ui-tree", 128, 128, 0x4f953b2007a56d3a},
     };
     for (const auto& c : cases) {
         PictureRef p = Pictures::get(c.name);
@@ -76,7 +79,7 @@ TEST(GamePictures, RasteriseOnFirstReadOnlyAndKeepTheirVersion) {
     EXPECT_EQ(draws, 1);
     EXPECT_EQ(p->version, version);
     ASSERT_EQ(px.size(), 8u * 4 * 4);
-    EXPECT_EQ(px[0], 255);   // left half red
+    EXPECT_EQ(px[0], 255);  // left half red
     EXPECT_EQ(px[3], 255);
     EXPECT_EQ(px[4 * 4 + 3], 0);  // right half untouched
     EXPECT_EQ(Pictures::get("test-counted"), p);
@@ -121,16 +124,32 @@ TEST(GameSounds, SynthesiseTheSameClipsAsBefore) {
         double energy, magnitude;
     };
     const Case cases[] = {
-        {"chime", 57331, 964.714779, 5033.76479},      {"click", 1765, 32.297455, 138.076188},      {"crash", 30870, 294.237439, 1500.19117},
-        {"eat", 13231, 83.3550548, 534.733376},        {"explode", 48511, 534.537497, 3003.80977},  {"gameover", 66151, 1389.74603, 8726.65027},
-        {"goal", 70561, 1070.11387, 6759.29301},       {"jingle1", 566686, 10948.671, 58058.4713},  {"jingle2", 415643, 12234.2554, 55478.5844},
-        {"jingle3", 342406, 7742.49692, 38918.7235},   {"kick", 11026, 261.584069, 1038.03953},     {"landed", 15435, 420.574552, 1485.85378},
-        {"levelup", 44101, 1172.45823, 5158.67066},    {"miss", 30870, 392.542199, 2747.05773},     {"pop", 5293, 84.8101038, 409.89593},
-        {"right", 17641, 428.604066, 2183.16861},      {"run", 22051, 64.833729, 513.092151},       {"sledge", 44101, 362.452289, 2592.55483},
-        {"whoosh", 24256, 643.863598, 2673.98484},     {"wrong", 22051, 422.379031, 2753.01312},    {"blip", 5293, 48.9323196, 346.218832},
+        {"chime", 57331, 964.714779, 5033.76479},
+        {"click", 1765, 32.297455, 138.076188},
+        {"crash", 30870, 294.237439, 1500.19117},
+        {"eat", 13231, 83.3550548, 534.733376},
+        {"explode", 48511, 534.537497, 3003.80977},
+        {"gameover", 66151, 1389.74603, 8726.65027},
+        {"goal", 70561, 1070.11387, 6759.29301},
+        {"jingle1", 566686, 10948.671, 58058.4713},
+        {"jingle2", 415643, 12234.2554, 55478.5844},
+        {"jingle3", 342406, 7742.49692, 38918.7235},
+        {"kick", 11026, 261.584069, 1038.03953},
+        {"landed", 15435, 420.574552, 1485.85378},
+        {"levelup", 44101, 1172.45823, 5158.67066},
+        {"miss", 30870, 392.542199, 2747.05773},
+        {"pop", 5293, 84.8101038, 409.89593},
+        {"right", 17641, 428.604066, 2183.16861},
+        {"run", 22051, 64.833729, 513.092151},
+        {"sledge", 44101, 362.452289, 2592.55483},
+        {"whoosh", 24256, 643.863598, 2673.98484},
+        {"wrong", 22051, 422.379031, 2753.01312},
+        {"blip", 5293, 48.9323196, 346.218832},
         // Names without a recipe: a blip, or a tune chosen by the name.
-        {"noSuchSound", 5293, 48.9323196, 346.218832}, {"backgroundMusic", 342406, 7742.49692, 38918.7235},
-        {"Chime", 57331, 964.714779, 5033.76479},      {"MainTheme", 415643, 12234.2554, 55478.5844},
+        {"noSuchSound", 5293, 48.9323196, 346.218832},
+        {"backgroundMusic", 342406, 7742.49692, 38918.7235},
+        {"Chime", 57331, 964.714779, 5033.76479},
+        {"MainTheme", 415643, 12234.2554, 55478.5844},
     };
     for (const auto& c : cases) {
         auto clip = Synth::clip(c.name);
@@ -158,7 +177,7 @@ TEST(HouseAds, ComeFromTheGameInTurn) {
     std::vector<std::string> seen;
     for (int i = 0; i < 4; ++i, ++st.nextAd) seen.push_back(st.houseAd());
     EXPECT_EQ(seen, (std::vector<std::string>{"Pinewhirl: penalty shoot-out with Santa", "Frostjig: Santa's dance show",
-                                               "Hollyvane: track Santa on Christmas Eve", "Pinewhirl: penalty shoot-out with Santa"}));
+                                              "Hollyvane: track Santa on Christmas Eve", "Pinewhirl: penalty shoot-out with Santa"}));
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ void card(Canvas& c, Color top, Color bottom) {
 
 void snowGround(Canvas& c) {
     c.ellipse(128, 262, 170, 62, rgb(240, 246, 255));
-    for (auto [x, y] : {std::pair{40, 40}, {200, 30}, {90, 70}, {228, 96}, {24, 120}, {160, 58}}) c.circle(x, y, 3.5f, rgb(255, 255, 255, 0.9f));
+    for (auto [x, y] : {std::pair{40, 40}, {200, 30}, {90, 70}, {228, 96}, {24, 120}, {160, 58}})
+        c.circle(x, y, 3.5f, rgb(255, 255, 255, 0.9f));
 }
 
 void giftBox(Canvas& c, float x, float y, float w, float h, Color box, Color ribbon) {

@@ -77,13 +77,12 @@ void star(Canvas& c) {
     auto pts = starPoints(64, 68, 60, 25);
     PixelBox around = PixelBox::around(0, 4, 128, 128);
     c.fill([&](float x, float y) { return polygon(x, y, pts) - 2; }, rgb(200, 130, 20), around);
-    c.fillShaded(
-        [&](float x, float y) { return polygon(x, y, pts) + 2; },
-        [](float, float y) {
-            float k = y / 128.0f;
-            return Color{1.0f, 0.92f - 0.25f * k, 0.45f - 0.3f * k, 1};
-        },
-        around);
+    c.fillShaded([&](float x, float y) { return polygon(x, y, pts) + 2; },
+                 [](float, float y) {
+                     float k = y / 128.0f;
+                     return Color{1.0f, 0.92f - 0.25f * k, 0.45f - 0.3f * k, 1};
+                 },
+                 around);
 }
 
 void gift(Canvas& c) {
@@ -105,7 +104,8 @@ void gift(Canvas& c) {
     };
     PixelBox bow = PixelBox::around(22, 13, 106, 39);
     c.fill([&](float x, float y) { return std::min(loop(x, y, 44), loop(x, y, 84)); }, rgb(255, 205, 60), bow);
-    c.fill([&](float x, float y) { return std::max(std::min(loop(x, y, 44), loop(x, y, 84)), -(std::min(loop(x, y, 44), loop(x, y, 84)) + 6)); },
+    c.fill([&](float x,
+               float y) { return std::max(std::min(loop(x, y, 44), loop(x, y, 84)), -(std::min(loop(x, y, 44), loop(x, y, 84)) + 6)); },
            rgb(215, 150, 20), bow);
     c.fill([](float x, float y) { return circle(x, y, 64, 34, 9); }, rgb(240, 180, 40), PixelBox::around(55, 25, 73, 43));
 }
@@ -115,13 +115,12 @@ void tree(Canvas& c) {
     for (int i = 0; i < 3; ++i) {
         float top = 14 + i * 26.0f, bottom = 58 + i * 22.0f, half = 26 + i * 12.0f;
         std::vector<std::pair<float, float>> tri = {{64, top}, {64 + half, bottom}, {64 - half, bottom}};
-        c.fillShaded(
-            [&](float x, float y) { return polygon(x, y, tri) - 1; },
-            [](float x, float) {
-                float k = x / 128.0f;
-                return Color{0.1f, 0.62f - 0.2f * k, 0.25f, 1};
-            },
-            PixelBox::around(64 - half - 1, top - 1, 64 + half + 1, bottom + 1));
+        c.fillShaded([&](float x, float y) { return polygon(x, y, tri) - 1; },
+                     [](float x, float) {
+                         float k = x / 128.0f;
+                         return Color{0.1f, 0.62f - 0.2f * k, 0.25f, 1};
+                     },
+                     PixelBox::around(64 - half - 1, top - 1, 64 + half + 1, bottom + 1));
     }
     const float balls[][3] = {{52, 52, 1}, {78, 70, 0}, {46, 86, 2}, {84, 96, 1}, {62, 74, 2}};
     const uint8_t cols[][3] = {{230, 40, 40}, {255, 210, 60}, {80, 170, 255}};
@@ -141,8 +140,11 @@ void clock(Canvas& c) {
     for (int i = 0; i < 12; ++i) {
         float a = i * kPi / 6;
         float r0 = i % 3 ? 36 : 32;
-        c.fill([&](float x, float y) { return segment(x, y, 64 + std::cos(a) * r0, 66 + std::sin(a) * r0, 64 + std::cos(a) * 41, 66 + std::sin(a) * 41, 2); },
-               rgb(60, 60, 70), face);
+        c.fill(
+            [&](float x, float y) {
+                return segment(x, y, 64 + std::cos(a) * r0, 66 + std::sin(a) * r0, 64 + std::cos(a) * 41, 66 + std::sin(a) * 41, 2);
+            },
+            rgb(60, 60, 70), face);
     }
     c.fill([](float x, float y) { return segment(x, y, 64, 66, 64, 36, 4); }, rgb(40, 40, 50), face);
     c.fill([](float x, float y) { return segment(x, y, 64, 66, 86, 78, 3.5f); }, rgb(40, 40, 50), face);
@@ -166,8 +168,8 @@ void igloo(Canvas& c) {
     // Ice-block joints.
     for (float yy : {66.0f, 86.0f})
         c.fill([&](float x, float y) { return std::max(std::fabs(y - yy) - 1.2f, circle(x, y, 64, 104, 55)); }, rgb(150, 190, 225), around);
-    c.fill([](float x, float y) { return std::max(std::fabs(x - 64) - 1.2f, std::max(circle(x, y, 64, 104, 55), 48 - y)); }, rgb(150, 190, 225),
-           joints);
+    c.fill([](float x, float y) { return std::max(std::fabs(x - 64) - 1.2f, std::max(circle(x, y, 64, 104, 55), 48 - y)); },
+           rgb(150, 190, 225), joints);
     c.fill([](float x, float y) { return std::max(circle(x, y, 64, 104, 18), y - 104); }, rgb(40, 60, 100), around);
     c.fill([](float x, float y) { return box(x, y, 4, 102, 124, 110, 4); }, rgb(220, 235, 255), PixelBox::around(4, 102, 124, 110));
 }

@@ -96,8 +96,9 @@ void Canvas::roundRect(float x, float y, float w, float h, float r, Color c) {
 }
 
 void Canvas::gradientRoundRect(float x, float y, float w, float h, float r, Color top, Color bottom) {
-    coverShaded(x, y, x + w, y + h, [=](float px, float py) { return inRoundRect(px, py, x, y, w, h, r); },
-               [=](float, float py) { return mix(top, bottom, std::clamp((py - y) / h, 0.0f, 1.0f)); });
+    coverShaded(
+        x, y, x + w, y + h, [=](float px, float py) { return inRoundRect(px, py, x, y, w, h, r); },
+        [=](float, float py) { return mix(top, bottom, std::clamp((py - y) / h, 0.0f, 1.0f)); });
 }
 
 void Canvas::ellipse(float cx, float cy, float rx, float ry, Color c) {
@@ -195,7 +196,8 @@ void Canvas::writeTo(Picture& p) const {
     p.height = h_;
     p.rgba.resize(px_.size());
     // Rounds half away from zero like lround, without its cost per channel (exact in double).
-    for (size_t i = 0; i < px_.size(); ++i) p.rgba[i] = static_cast<uint8_t>(static_cast<double>(std::clamp(px_[i], 0.0f, 1.0f) * 255) + 0.5);
+    for (size_t i = 0; i < px_.size(); ++i)
+        p.rgba[i] = static_cast<uint8_t>(static_cast<double>(std::clamp(px_[i], 0.0f, 1.0f) * 255) + 0.5);
 }
 
 }  // namespace hv

@@ -71,7 +71,7 @@ struct PictureHashes {
         Known& k = known[p.get()];
         if (k.picture.lock() != p || k.version != p->version || k.hash.empty()) {
             uint64_t h = 1469598103934665603ull;
-            for (uint8_t b : p->rgba) h = (h ^ b) * 1099511628211ull;
+            for (uint8_t b : p->pixels()) h = (h ^ b) * 1099511628211ull;  // a drawn picture rasterises here
             char hex[17];
             std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
             k = {p, p->version, hex};

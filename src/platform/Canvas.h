@@ -49,7 +49,8 @@ public:
     // pixels of box are visited, so give the shape's bounds.
     template <class Distance>
     void fill(Distance d, Color c, PixelBox box = {}) {
-        fillShaded(d, [c](float, float) { return c; }, box);
+        fillShaded(
+            d, [c](float, float) { return c; }, box);
     }
     // As fill, with a colour that depends on the point: shade(x, y) -> Color.
     template <class Distance, class Shade>

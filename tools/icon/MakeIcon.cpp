@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hollyvane-icon: the \"ui-star\" picture is not defined\n");
         return 1;
     }
+    star->pixels();  // a drawn picture rasterises on first read
     if (!writePng(argv[1], resample(*star, size), size)) {
         std::fprintf(stderr, "hollyvane-icon: cannot write %s\n", argv[1]);
         return 1;

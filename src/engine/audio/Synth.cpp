@@ -44,7 +44,7 @@ struct Tone {
     double attack = 0.005, decay = 0.3;  // decay: time constant in seconds
     double gain = 0.5;
     const std::vector<std::pair<double, double>>* partials = &kSine;  // ratio, weight
-    double vibrato = 0;                                       // semitones
+    double vibrato = 0;                                               // semitones
 };
 
 void tone(Track& tr, double start, double dur, const Tone& t) {
