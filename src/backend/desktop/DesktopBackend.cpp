@@ -53,6 +53,8 @@ void DesktopBackend::handle(Game& game, const SDL_Event& e) {
         game.requestQuit();
         return;
     }
+    // The window's pixels may be lost or stale: the next frame is drawn whatever it holds.
+    if (e.type == SDL_WINDOWEVENT) shown_.reset();
     if (scripted) return;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -149,6 +151,19 @@ void DesktopBackend::draw(Game& game, int width, int height, float dt) {
     ui_->render(width, height);
 }
 
+bool DesktopBackend::drawIfChanged(Game& game, int width, int height, float dt) {
+    uint64_t h = scene_->prepare(game, width, height);
+    ui_->build(game, dt);
+    h ^= ui_->fingerprint() * 0x9e3779b97f4a7c15ull;
+    h ^= textures_.uploads() * 0xc2b2ae3d27d4eb4full;
+    if (shown_ && *shown_ == h) return false;
+    shown_ = h;
+    drawCalls_ = scene_->render();
+    ui_->render(width, height);
+    ++framesDrawn_;
+    return true;
+}
+
 // A control answered the pointer this frame: a button of the retained UI or
 // of the GUI pass was released over where it was pressed.
 bool DesktopBackend::pressedAControl(Game& game) {
@@ -178,7 +193,7 @@ void DesktopBackend::present(Game& game) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    draw(game, w, h, dt);
+    bool drawn = drawIfChanged(game, w, h, dt);
 
     mixer_->setMasterVolume(game.listenerVolume);
     std::set<AudioMixer::Key> live;
@@ -193,7 +208,8 @@ void DesktopBackend::present(Game& game) {
     mixer_->keepOnly(live);
     if (!ownClick && pressedAControl(game)) mixer_->play({0, -1}, "click", 0.5f, false);
     if (++frames_ % 120 == 0) textures_.collect();
-    SDL_GL_SwapWindow(window_);
+    // A frame that would show what the window already shows is neither drawn nor swapped.
+    if (drawn) SDL_GL_SwapWindow(window_);
 }
 
 std::string DesktopBackend::saveFrame(Game& game, const std::string& path, int superSize) {

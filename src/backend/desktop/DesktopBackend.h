@@ -42,6 +42,9 @@ public:
     // Keeps the game's screen equal to the drawable size.
     void syncScreen(Game& game);
     int lastDrawCalls() const { return drawCalls_; }
+    // Frames actually drawn and swapped (a frame like the one shown is not).
+    long framesDrawn() const { return framesDrawn_; }
+    int camerasDrawn() const { return scene_->camerasDrawn(); }
     AudioMixer& mixer() { return *mixer_; }
 
 private:
@@ -50,6 +53,8 @@ private:
     void flushMoves(Game& game);
     bool pressedAControl(Game& game);
     void draw(Game& game, int width, int height, float dt);
+    // Draws into the window unless the frame is the one it shows; whether it drew.
+    bool drawIfChanged(Game& game, int width, int height, float dt);
 
     SDL_Window* window_;
     TextureCache textures_;
@@ -64,6 +69,8 @@ private:
     long frames_ = 0;
     int drawCalls_ = 0;
     double lastRealtime_ = 0;
+    std::optional<uint64_t> shown_;  // fingerprint of what the window shows
+    long framesDrawn_ = 0;
 };
 
 }  // namespace hv

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string_view>
 
 #include "engine/Game.h"
 #include "platform/Camera.h"
@@ -46,70 +47,71 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+// The fragment shader for one need: the lights are unrolled, each with only
+// its own type's terms; unlit, untextured and fogless draws carry none of it.
+// A light out of an object's reach adds exactly nothing, so leaving it out
+// changes no pixel.
+std::string fragmentSource(bool lit, const std::vector<std::pair<int, char>>& lights, bool fog, bool textured, bool translucent) {
+    std::string s = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 flat in vec4 vColor;
 flat in vec4 vEmit;
 uniform sampler2D uTex;
-uniform int uTextured;
-uniform int uTranslucent;
 uniform vec3 uAmbient;
-uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz, type (0 directional, 1 point, 2 spot)
 uniform vec4 uLightDir[8];    // xyz, cosine of the spot's half angle
 uniform vec4 uLightColor[8];  // rgb times intensity, range
 uniform vec3 uCamPos;
-uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 outColor;
 void main() {
     vec4 base = vColor;
-    if (uTextured == 1) base *= texture(uTex, vUV);
-    // Only the translucent pass may discard: it would cost early depth tests.
-    if (uTranslucent == 1 && base.a < 0.004) discard;
-    vec3 col;
-    if (vEmit.w > 0.5) {
-        col = base.rgb;
-    } else {
-        vec3 n = normalize(vNormal);
-        vec3 v = normalize(uCamPos - vWorld);
-        if (dot(n, v) < 0.0) n = -n;
-        vec3 light = uAmbient;
-        for (int i = 0; i < uLightCount; ++i) {
-            float type = uLightPos[i].w;
-            vec3 l;
-            float att = 1.0;
-            if (type < 0.5) {
-                l = -uLightDir[i].xyz;
-            } else {
-                vec3 d = uLightPos[i].xyz - vWorld;
-                float dist = length(d);
-                l = d / max(dist, 1e-4);
-                float k = clamp(1.0 - dist / max(uLightColor[i].w, 1e-3), 0.0, 1.0);
-                att = k * k;
-                if (type > 1.5) {
-                    float c = dot(-l, uLightDir[i].xyz);
-                    float edge = uLightDir[i].w;
-                    att *= smoothstep(edge, mix(edge, 1.0, 0.2), c);
-                }
-            }
-            float diff = max(dot(n, l), 0.0);
-            vec3 h = normalize(l + v);
-            float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.15;
-            light += uLightColor[i].rgb * att * (diff + spec * step(0.0001, diff));
-        }
-        col = base.rgb * light + vEmit.rgb;
-    }
-    if (uFog == 1) {
-        float d = length(uCamPos - vWorld) * uFogDensity;
-        col = mix(uFogColor, col, clamp(exp(-d * d), 0.0, 1.0));
-    }
-    outColor = vec4(col, base.a);
-}
 )";
+    if (textured) s += "    base *= texture(uTex, vUV);\n";
+    // Only the translucent pass may discard: it would cost early depth tests.
+    if (translucent) s += "    if (base.a < 0.004) discard;\n";
+    s += "    vec3 col;\n";
+    if (lit) {
+        s += R"(    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCamPos - vWorld);
+    if (dot(n, v) < 0.0) n = -n;
+    vec3 light = uAmbient;
+)";
+        for (auto [i, type] : lights) {
+            std::string k = std::to_string(i);
+            s += "    {\n        vec3 l;\n        float att = 1.0;\n";
+            if (type == 'D') {
+                s += "        l = -uLightDir[" + k + "].xyz;\n";
+            } else {
+                s += "        vec3 d = uLightPos[" + k + "].xyz - vWorld;\n"
+                     "        float dist = length(d);\n"
+                     "        l = d / max(dist, 1e-4);\n"
+                     "        float k = clamp(1.0 - dist / max(uLightColor[" + k + "].w, 1e-3), 0.0, 1.0);\n"
+                     "        att = k * k;\n";
+                if (type == 'S')
+                    s += "        float c = dot(-l, uLightDir[" + k + "].xyz);\n"
+                         "        float edge = uLightDir[" + k + "].w;\n"
+                         "        att *= smoothstep(edge, mix(edge, 1.0, 0.2), c);\n";
+            }
+            s += "        float diff = max(dot(n, l), 0.0);\n"
+                 "        vec3 h = normalize(l + v);\n"
+                 "        float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.15;\n"
+                 "        light += uLightColor[" + k + "].rgb * att * (diff + spec * step(0.0001, diff));\n    }\n";
+        }
+        s += "    col = base.rgb * light + vEmit.rgb;\n";
+    } else {
+        s += "    col = base.rgb;\n";
+    }
+    if (fog)
+        s += R"(    float fd = length(uCamPos - vWorld) * uFogDensity;
+    col = mix(uFogColor, col, clamp(exp(-fd * fd), 0.0, 1.0));
+)";
+    s += "    outColor = vec4(col, base.a);\n}\n";
+    return s;
+}
 
 const char* kTrailVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -125,20 +127,9 @@ out vec4 outColor;
 void main() { outColor = vColor; }
 )";
 
-struct Instance {
-    float m[16];
-    float n[12];
-    float color[4];
-    float emit[4];
-};
+using Instance = SceneRenderer::Instance;
+using Item = SceneRenderer::Item;
 static_assert(sizeof(Instance) == 36 * sizeof(float));
-
-struct Item {
-    const GpuMesh* mesh;
-    GLuint tex;
-    float distance;
-    Instance inst;
-};
 
 Instance makeInstance(const glm::mat4& model, const MeshRenderer& r) {
     Instance in{};
@@ -169,14 +160,66 @@ glm::mat4 projection(const Camera& c, float aspect) {
     return glm::perspective(glm::radians(c.fieldOfView), aspect, c.nearClip, c.farClip);
 }
 
+// Radius of a shape's bounding sphere at unit scale (sizes as in Meshes.h).
+float shapeRadius(Shape s) {
+    switch (s) {
+        case Shape::Box: return 0.867f;
+        case Shape::Sphere: return 0.5f;
+        case Shape::Cylinder: return 1.119f;
+        case Shape::Cone: return 0.708f;
+        case Shape::Capsule: return 1.0f;
+        case Shape::Plane: return 7.072f;
+        case Shape::Quad: return 0.708f;
+    }
+    return 8.0f;
+}
+
+// Whether a flat shape (a quad or a plane) fills the whole viewport of a
+// camera in front of everything drawn before it: all its corners in front
+// and within depth range, and the screen's four corners inside it.
+bool fillsScreen(Shape shape, const float* model, const glm::mat4& vp) {
+    Vec3 corners[4];
+    if (shape == Shape::Quad)
+        corners[0] = {-0.5f, -0.5f, 0}, corners[1] = {0.5f, -0.5f, 0}, corners[2] = {0.5f, 0.5f, 0}, corners[3] = {-0.5f, 0.5f, 0};
+    else if (shape == Shape::Plane)
+        corners[0] = {-5, 0, -5}, corners[1] = {5, 0, -5}, corners[2] = {5, 0, 5}, corners[3] = {-5, 0, 5};
+    else
+        return false;
+    glm::mat4 m = vp * glm::make_mat4(model);
+    glm::vec2 p[4];
+    for (int i = 0; i < 4; ++i) {
+        glm::vec4 c = m * glm::vec4(corners[i], 1);
+        if (c.w <= 1e-6f || c.z < -c.w || c.z > c.w) return false;
+        p[i] = glm::vec2(c) / c.w;
+    }
+    float sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        glm::vec2 a = p[i], b = p[(i + 1) % 4], e = b - a;
+        for (glm::vec2 q : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+            float cr = e.x * (q.y - a.y) - e.y * (q.x - a.x);
+            if (sign == 0) sign = cr > 0 ? 1.0f : -1.0f;
+            if (cr * sign <= 0) return false;
+        }
+    }
+    return true;
+}
+
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void add(const void* p, size_t n) {
+        uint64_t v = std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(p), n));
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    }
+    template <class T>
+    void pod(const T& v) {
+        add(&v, sizeof v);
+    }
+};
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
-    program_ = gl::program(kVertex, kFragment);
     trailProgram_ = gl::program(kTrailVertex, kTrailFragment);
-    auto loc = [&](const char* n) { return glGetUniformLocation(program_, n); };
-    u_ = {loc("uViewProj"), loc("uTex"),    loc("uTextured"), loc("uTranslucent"), loc("uAmbient"), loc("uLightCount"), loc("uLightPos"),
-          loc("uLightDir"), loc("uLightColor"), loc("uCamPos"), loc("uFog"), loc("uFogColor"), loc("uFogDensity")};
     trailViewProj_ = glGetUniformLocation(trailProgram_, "uViewProj");
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &trailVao_);
@@ -191,11 +234,36 @@ SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
 }
 
 SceneRenderer::~SceneRenderer() {
-    glDeleteProgram(program_);
+    for (auto& [k, p] : programs_) glDeleteProgram(p.id);
     glDeleteProgram(trailProgram_);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteBuffers(1, &trailVbo_);
     glDeleteVertexArrays(1, &trailVao_);
+}
+
+SceneRenderer::Program& SceneRenderer::variant(const Item& item, bool translucent) {
+    std::vector<std::pair<int, char>> lights;
+    std::string key;
+    key += item.lit ? 'L' : 'U';
+    key += fog_ ? 'F' : '-';
+    key += item.tex ? 'T' : '-';
+    key += translucent ? 'B' : '-';
+    if (item.lit)
+        for (int i = 0; i < lightCount_; ++i)
+            if (item.lights & (1u << i)) {
+                lights.push_back({i, lightTypes_[i]});
+                key += std::to_string(i);
+                key += lightTypes_[i];
+            }
+    auto it = programs_.find(key);
+    if (it != programs_.end()) return it->second;
+    Program p;
+    std::string fs = fragmentSource(item.lit, lights, fog_, item.tex != 0, translucent);
+    p.id = gl::program(kVertex, fs.c_str());
+    auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.viewProj = loc("uViewProj"), p.tex = loc("uTex"), p.ambient = loc("uAmbient"), p.lightPos = loc("uLightPos"), p.lightDir = loc("uLightDir");
+    p.lightColor = loc("uLightColor"), p.camPos = loc("uCamPos"), p.fogColor = loc("uFogColor"), p.fogDensity = loc("uFogDensity");
+    return programs_.emplace(key, p).first->second;
 }
 
 void SceneRenderer::advanceTrails(Game& game) {
@@ -213,8 +281,10 @@ void SceneRenderer::advanceTrails(Game& game) {
     std::erase_if(trails_, [](const auto& kv) { return !kv.second.seen; });
 }
 
-int SceneRenderer::draw(Game& game, int width, int height) {
+uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
     Scene& scene = game.scene();
+    width_ = width, height_ = height;
+    passes_.clear();
     std::vector<Camera*> cams;
     std::vector<GameObject*> drawn, lights, trailed;
     game.forEachObject([&](GameObject& o) {
@@ -230,22 +300,39 @@ int SceneRenderer::draw(Game& game, int width, int height) {
     });
     if (lights.size() > 8) lights.resize(8);
 
-    glViewport(0, 0, width, height);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    if (cams.empty()) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return 0;
+    Hasher hash;
+    hash.pod(width), hash.pod(height);
+    if (cams.empty()) return hash.h;
+
+    std::fill(std::begin(lp_), std::end(lp_), 0.0f);
+    std::fill(std::begin(ld_), std::end(ld_), 0.0f);
+    std::fill(std::begin(lc_), std::end(lc_), 0.0f);
+    lightCount_ = static_cast<int>(lights.size());
+    for (size_t i = 0; i < lights.size(); ++i) {
+        Light& l = *lights[i]->light();
+        Vec3 pos = lights[i]->transform().position(), dir = lights[i]->transform().forward();
+        lp_[i * 4] = pos.x, lp_[i * 4 + 1] = pos.y, lp_[i * 4 + 2] = pos.z;
+        lp_[i * 4 + 3] = l.type == LightType::Directional ? 0.0f : l.type == LightType::Point ? 1.0f : 2.0f;
+        lightTypes_[i] = l.type == LightType::Directional ? 'D' : l.type == LightType::Point ? 'P' : 'S';
+        ld_[i * 4] = dir.x, ld_[i * 4 + 1] = dir.y, ld_[i * 4 + 2] = dir.z;
+        ld_[i * 4 + 3] = std::cos(glm::radians(l.spotAngle * 0.5f));
+        lc_[i * 4] = l.color.r * l.intensity, lc_[i * 4 + 1] = l.color.g * l.intensity, lc_[i * 4 + 2] = l.color.b * l.intensity;
+        lc_[i * 4 + 3] = l.range;
     }
+    ambient_[0] = scene.ambient.r, ambient_[1] = scene.ambient.g, ambient_[2] = scene.ambient.b;
+    fog_ = scene.fog;
+    fogColor_[0] = scene.fogColor.r, fogColor_[1] = scene.fogColor.g, fogColor_[2] = scene.fogColor.b;
+    fogDensity_ = scene.fogDensity;
+    hash.add(lp_, sizeof lp_), hash.add(ld_, sizeof ld_), hash.add(lc_, sizeof lc_), hash.add(ambient_, sizeof ambient_);
+    hash.pod(fog_), hash.add(fogColor_, sizeof fogColor_), hash.pod(fogDensity_), hash.pod(lightCount_);
 
     // Per-object data does not depend on the camera.
     struct Base {
         const GpuMesh* mesh;
         GLuint tex;
         bool translucent;
+        Shape shape;
+        uint32_t lights;
         Vec3 centre;
         Instance inst;
     };
@@ -261,107 +348,68 @@ int SceneRenderer::draw(Game& game, int width, int height) {
         TextureCache::Tex t = textures_.get(r.material().picture);
         glm::mat4 model = o->transform().localToWorld();
         Vec3 centre(model[3]);
-        float radius = 0.5f * std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        float radius = 0.5f * scale;
         float px = lead.orthographic ? radius * static_cast<float>(height) / (2 * lead.orthographicSize)
                                      : radius * pixelsPerUnit / std::max(0.01f, glm::distance(centre, leadEye));
-        bases.push_back({&meshes_.get(r.shape, r.smooth, px < 14), t.id, t.translucent || r.material().color.a < 0.999f, centre, makeInstance(model, r)});
-    }
-
-    float lp[32] = {}, ld[32] = {}, lc[32] = {};
-    for (size_t i = 0; i < lights.size(); ++i) {
-        Light& l = *lights[i]->light();
-        Vec3 pos = lights[i]->transform().position(), dir = lights[i]->transform().forward();
-        lp[i * 4] = pos.x, lp[i * 4 + 1] = pos.y, lp[i * 4 + 2] = pos.z;
-        lp[i * 4 + 3] = l.type == LightType::Directional ? 0.0f : l.type == LightType::Point ? 1.0f : 2.0f;
-        ld[i * 4] = dir.x, ld[i * 4 + 1] = dir.y, ld[i * 4 + 2] = dir.z;
-        ld[i * 4 + 3] = std::cos(glm::radians(l.spotAngle * 0.5f));
-        lc[i * 4] = l.color.r * l.intensity, lc[i * 4 + 1] = l.color.g * l.intensity, lc[i * 4 + 2] = l.color.b * l.intensity;
-        lc[i * 4 + 3] = l.range;
-    }
-
-    glUseProgram(program_);
-    glUniform1i(u_.tex, 0);
-    glUniform3f(u_.ambient, scene.ambient.r, scene.ambient.g, scene.ambient.b);
-    glUniform1i(u_.lightCount, static_cast<GLint>(lights.size()));
-    glUniform4fv(u_.lightPos, 8, lp);
-    glUniform4fv(u_.lightDir, 8, ld);
-    glUniform4fv(u_.lightColor, 8, lc);
-    glUniform1i(u_.fog, scene.fog ? 1 : 0);
-    glUniform3f(u_.fogColor, scene.fogColor.r, scene.fogColor.g, scene.fogColor.b);
-    glUniform1f(u_.fogDensity, scene.fogDensity);
-    glActiveTexture(GL_TEXTURE0);
-
-    int calls = 0;
-    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    bool first = true;
-    for (Camera* cam : cams) {
-        if (first) {
-            glClearColor(cam->background.r, cam->background.g, cam->background.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            first = false;
-        } else {
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
-        Transform& ct = cam->gameObject().transform();
-        glm::mat4 vp = projection(*cam, aspect) * viewMatrix(ct);
-        Vec3 eye = ct.position();
-        glUseProgram(program_);
-        glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
-        glUniform3f(u_.camPos, eye.x, eye.y, eye.z);
-
-        std::vector<Item> opaque, clear;
-        for (auto& b : bases) (b.translucent ? clear : opaque).push_back({b.mesh, b.tex, glm::distance(b.centre, eye), b.inst});
-        std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-            if (a.mesh != b.mesh) return a.mesh < b.mesh;
-            return a.tex != b.tex ? a.tex < b.tex : a.distance < b.distance;
-        });
-        std::stable_sort(clear.begin(), clear.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
-
-        auto flush = [&](std::vector<Item>& items, bool nearFirst) {
-            // Runs of one mesh and picture go out together; near runs first
-            // so the depth test spares the far ones' pixels.
-            std::vector<std::pair<size_t, size_t>> runs;
-            for (size_t i = 0; i < items.size();) {
-                size_t j = i;
-                while (j < items.size() && items[j].mesh == items[i].mesh && items[j].tex == items[i].tex) ++j;
-                runs.push_back({i, j});
-                i = j;
-            }
-            if (nearFirst)
-                std::stable_sort(runs.begin(), runs.end(), [&](auto& a, auto& b) { return items[a.first].distance < items[b.first].distance; });
-            for (auto [i, j] : runs) {
-                scratch_.resize((j - i) * 36);
-                for (size_t k = i; k < j; ++k) std::memcpy(&scratch_[(k - i) * 36], &items[k].inst, sizeof(Instance));
-                const GpuMesh& m = *items[i].mesh;
-                glBindVertexArray(m.vao);
-                glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
-                for (int a = 0; a < 9; ++a) {
-                    glEnableVertexAttribArray(3 + a);
-                    glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(static_cast<uintptr_t>(a * 4 * sizeof(float))));
-                    glVertexAttribDivisor(3 + a, 1);
+        // The lights that can reach any of its points.
+        uint32_t mask = 0;
+        if (!r.material().unlit) {
+            float reach = scale * shapeRadius(r.shape);
+            for (int i = 0; i < lightCount_; ++i) {
+                if (lightTypes_[i] != 'D') {
+                    Vec3 lpos(lp_[i * 4], lp_[i * 4 + 1], lp_[i * 4 + 2]);
+                    if (glm::distance(lpos, centre) >= lc_[i * 4 + 3] + reach) continue;
                 }
-                glUniform1i(u_.textured, items[i].tex ? 1 : 0);
-                glBindTexture(GL_TEXTURE_2D, items[i].tex);
-                glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
-                ++calls;
+                mask |= 1u << i;
             }
-        };
-        glDisable(GL_BLEND);
-        glUniform1i(u_.translucent, 0);
-        flush(opaque, true);
-        glUniform1i(u_.translucent, 1);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        // Translucent items one at a time, far to near.
-        for (size_t i = 0; i < clear.size(); ++i) {
-            std::vector<Item> one{clear[i]};
-            flush(one, false);
         }
+        bases.push_back({&meshes_.get(r.shape, r.smooth, px < 14), t.id, t.translucent || r.material().color.a < 0.999f, r.shape, mask, centre,
+                         makeInstance(model, r)});
+    }
+
+    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    struct CamView {
+        Camera* cam;
+        glm::mat4 vp;
+        Vec3 eye;
+    };
+    std::vector<CamView> views;
+    for (Camera* cam : cams) {
+        Transform& ct = cam->gameObject().transform();
+        views.push_back({cam, projection(*cam, aspect) * viewMatrix(ct), ct.position()});
+    }
+    // A camera whose opaque backdrop fills the screen hides every camera before it.
+    size_t firstSeen = 0;
+    for (size_t c = views.size(); c-- > 1 && firstSeen == 0;)
+        for (const Base& b : bases)
+            if (!b.translucent && fillsScreen(b.shape, b.inst.m, views[c].vp)) {
+                firstSeen = c;
+                break;
+            }
+
+    for (size_t c = firstSeen; c < views.size(); ++c) {
+        const CamView& v = views[c];
+        Pass ps;
+        ps.background = v.cam->background;
+        ps.clearColor = c == firstSeen;
+        std::copy(glm::value_ptr(v.vp), glm::value_ptr(v.vp) + 16, ps.vp);
+        ps.eye = v.eye;
+        for (auto& b : bases) {
+            bool lit = b.inst.emit[3] < 0.5f;
+            (b.translucent ? ps.clear : ps.opaque).push_back({b.mesh, b.tex, b.lights, lit, glm::distance(b.centre, v.eye), b.inst});
+        }
+        std::stable_sort(ps.opaque.begin(), ps.opaque.end(), [](const Item& a, const Item& b) {
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.tex != b.tex) return a.tex < b.tex;
+            if (a.lit != b.lit) return a.lit < b.lit;
+            if (a.lights != b.lights) return a.lights < b.lights;
+            return a.distance < b.distance;
+        });
+        std::stable_sort(ps.clear.begin(), ps.clear.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
         // Trails: ribbons facing the camera that fade towards their tail.
-        std::vector<float> verts;
+        Vec3 eye = v.eye;
         for (GameObject* o : trailed) {
             auto it = trails_.find(o->id());
             if (it == trails_.end() || it->second.points.size() < 2) continue;
@@ -377,19 +425,115 @@ int SceneRenderer::draw(Game& game, int width, int height) {
                 float fa = static_cast<float>(k) / static_cast<float>(pts.size() - 1);
                 float fb = static_cast<float>(k + 1) / static_cast<float>(pts.size() - 1);
                 auto push = [&](Vec3 p, float f) {
-                    verts.insert(verts.end(), {p.x, p.y, p.z, tr.color.r, tr.color.g, tr.color.b, tr.color.a * f});
+                    ps.trail.insert(ps.trail.end(), {p.x, p.y, p.z, tr.color.r, tr.color.g, tr.color.b, tr.color.a * f});
                 };
                 push(a - side, fa), push(a + side, fa), push(b + side, fb);
                 push(a - side, fa), push(b + side, fb), push(b - side, fb);
             }
         }
-        if (!verts.empty()) {
+
+        hash.pod(ps.background), hash.pod(ps.clearColor), hash.add(ps.vp, sizeof ps.vp), hash.pod(ps.eye);
+        for (auto* list : {&ps.opaque, &ps.clear}) {
+            size_t n = list->size();
+            hash.pod(n);
+            for (const Item& it : *list) {
+                hash.pod(it.mesh), hash.pod(it.tex), hash.pod(it.lights);
+                hash.add(&it.inst, sizeof it.inst);
+            }
+        }
+        hash.add(ps.trail.data(), ps.trail.size() * sizeof(float));
+        passes_.push_back(std::move(ps));
+    }
+    return hash.h;
+}
+
+int SceneRenderer::render() {
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    if (passes_.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return 0;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    int calls = 0;
+    for (size_t pi = 0; pi < passes_.size(); ++pi) {
+        Pass& ps = passes_[pi];
+        int serial = ++passSerial_;
+        if (ps.clearColor) {
+            glClearColor(ps.background.r, ps.background.g, ps.background.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        // A program gets this pass's uniforms the first time it is used in it.
+        auto useFor = [&](Program& p) {
+            glUseProgram(p.id);
+            if (p.pass == serial) return;
+            p.pass = serial;
+            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, ps.vp);
+            glUniform3f(p.camPos, ps.eye.x, ps.eye.y, ps.eye.z);
+            glUniform1i(p.tex, 0);
+            glUniform3fv(p.ambient, 1, ambient_);
+            glUniform4fv(p.lightPos, 8, lp_);
+            glUniform4fv(p.lightDir, 8, ld_);
+            glUniform4fv(p.lightColor, 8, lc_);
+            glUniform3fv(p.fogColor, 1, fogColor_);
+            glUniform1f(p.fogDensity, fogDensity_);
+        };
+
+        auto flush = [&](std::vector<Item>& items, bool nearFirst, bool translucent) {
+            // Runs of one mesh, picture and shader go out together; near runs
+            // first so the depth test spares the far ones' pixels.
+            std::vector<std::pair<size_t, size_t>> runs;
+            for (size_t i = 0; i < items.size();) {
+                size_t j = i;
+                while (j < items.size() && items[j].mesh == items[i].mesh && items[j].tex == items[i].tex && items[j].lit == items[i].lit &&
+                       items[j].lights == items[i].lights)
+                    ++j;
+                runs.push_back({i, j});
+                i = j;
+            }
+            if (nearFirst)
+                std::stable_sort(runs.begin(), runs.end(), [&](auto& a, auto& b) { return items[a.first].distance < items[b.first].distance; });
+            for (auto [i, j] : runs) {
+                useFor(variant(items[i], translucent));
+                scratch_.resize((j - i) * 36);
+                for (size_t k = i; k < j; ++k) std::memcpy(&scratch_[(k - i) * 36], &items[k].inst, sizeof(Instance));
+                const GpuMesh& m = *items[i].mesh;
+                glBindVertexArray(m.vao);
+                glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+                for (int a = 0; a < 9; ++a) {
+                    glEnableVertexAttribArray(3 + a);
+                    glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(static_cast<uintptr_t>(a * 4 * sizeof(float))));
+                    glVertexAttribDivisor(3 + a, 1);
+                }
+                glBindTexture(GL_TEXTURE_2D, items[i].tex);
+                glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+                ++calls;
+            }
+        };
+        glDisable(GL_BLEND);
+        flush(ps.opaque, true, false);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        // Translucent items one at a time, far to near.
+        for (size_t i = 0; i < ps.clear.size(); ++i) {
+            std::vector<Item> one{ps.clear[i]};
+            flush(one, false, true);
+        }
+        if (!ps.trail.empty()) {
             glUseProgram(trailProgram_);
-            glUniformMatrix4fv(trailViewProj_, 1, GL_FALSE, glm::value_ptr(vp));
+            glUniformMatrix4fv(trailViewProj_, 1, GL_FALSE, ps.vp);
             glBindVertexArray(trailVao_);
             glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / 7));
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ps.trail.size() * sizeof(float)), ps.trail.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ps.trail.size() / 7));
             ++calls;
         }
         glDepthMask(GL_TRUE);

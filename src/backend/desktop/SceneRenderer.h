@@ -2,7 +2,14 @@
 // Draws the 3D scene: every enabled camera in depth order, primitive meshes
 // with colours and pictures, up to eight lights, fog and trails. Meshes that
 // share a shape and picture go out in one instanced draw.
+//
+// A frame is gathered first (prepare) and drawn after (render), so a frame
+// that would draw what the last one drew can be left out. Each draw uses a
+// shader built for what it needs: lit or not, the lights that reach it,
+// fog, a picture.
 #include <deque>
+#include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -19,19 +26,58 @@ class SceneRenderer {
 public:
     explicit SceneRenderer(TextureCache& textures);
     ~SceneRenderer();
-    // Into the bound framebuffer of the given size; returns draw calls made.
-    int draw(Game& game, int width, int height);
+    // Gathers the frame for a framebuffer of the given size; returns a
+    // fingerprint of everything it would draw.
+    uint64_t prepare(Game& game, int width, int height);
+    // Draws the prepared frame into the bound framebuffer; returns draw calls made.
+    int render();
+    int draw(Game& game, int width, int height) {
+        prepare(game, width, height);
+        return render();
+    }
     // Trails remember where their objects went; call once per game frame.
     void advanceTrails(Game& game);
+    // Cameras drawn in the last prepared frame (ones hidden behind a later
+    // camera's opaque backdrop are left out).
+    int camerasDrawn() const { return static_cast<int>(passes_.size()); }
+
+    struct Instance {
+        float m[16];
+        float n[12];
+        float color[4];
+        float emit[4];
+    };
+    struct Item {
+        const GpuMesh* mesh;
+        GLuint tex;
+        uint32_t lights;  // bit i: light i can reach it; 0 and unlit: no lighting
+        bool lit;
+        float distance;
+        Instance inst;
+    };
 
 private:
+    struct Program {
+        GLuint id = 0;
+        GLint viewProj = -1, tex = -1, ambient = -1, lightPos = -1, lightDir = -1, lightColor = -1, camPos = -1, fogColor = -1, fogDensity = -1;
+        int pass = -1;  // the camera pass its uniforms were last set for
+    };
+    Program& variant(const Item& item, bool translucent);
+
+    struct Pass {
+        Color background;
+        bool clearColor;
+        float vp[16];
+        Vec3 eye;
+        std::vector<Item> opaque, clear;
+        std::vector<float> trail;
+    };
+
     TextureCache& textures_;
     MeshSet meshes_;
-    GLuint program_ = 0, trailProgram_ = 0;
+    std::map<std::string, Program> programs_;
+    GLuint trailProgram_ = 0;
     GLuint instanceVbo_ = 0, trailVao_ = 0, trailVbo_ = 0;
-    struct Uniforms {
-        GLint viewProj, tex, textured, translucent, ambient, lightCount, lightPos, lightDir, lightColor, camPos, fog, fogColor, fogDensity;
-    } u_{};
     GLint trailViewProj_ = -1;
     struct TrailPoint {
         Vec3 pos;
@@ -43,6 +89,16 @@ private:
     };
     std::unordered_map<uint64_t, Trail> trails_;
     std::vector<float> scratch_;
+
+    // The prepared frame.
+    int width_ = 0, height_ = 0;
+    std::vector<Pass> passes_;
+    int lightCount_ = 0;
+    char lightTypes_[8] = {};
+    float lp_[32] = {}, ld_[32] = {}, lc_[32] = {};
+    float ambient_[3] = {}, fogColor_[3] = {}, fogDensity_ = 0;
+    bool fog_ = false;
+    int passSerial_ = 0;
 };
 
 }  // namespace hv

@@ -19,6 +19,8 @@ public:
     Tex get(const PictureRef& p);
     // Frees the textures of pictures nobody holds any more.
     void collect();
+    // Counts uploads: a changed count means some texture's pixels changed.
+    uint64_t uploads() const { return uploads_; }
 
 private:
     struct Entry {
@@ -28,6 +30,7 @@ private:
         int width = 0, height = 0;
     };
     std::unordered_map<const Picture*, Entry> entries_;
+    uint64_t uploads_ = 0;
 };
 
 }  // namespace hv

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/Fonts.h"
 #include "engine/Game.h"
@@ -113,15 +114,20 @@ UiPainter::UiPainter(TextureCache& textures) : textures_(textures) {
         ImFont* f = io.Fonts->AddFontDefault();
         fonts_.push_back({f, 13, false});
     }
+    // One channel: the glyphs are white with coverage for alpha, which the
+    // texture's swizzle gives back to the shader.
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
     glGenTextures(1, &fontTex_);
     glBindTexture(GL_TEXTURE_2D, fontTex_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
     io.Fonts->SetTexID(texId(fontTex_));
     io.Fonts->ClearTexData();
 
@@ -466,6 +472,29 @@ void UiPainter::build(Game& game, float dt) {
     houseAds(dl, game);
     notice(dl, game);
     ImGui::Render();
+}
+
+uint64_t UiPainter::fingerprint() const {
+    ImGui::SetCurrentContext(ctx_);
+    ImDrawData* dd = ImGui::GetDrawData();
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&](const void* p, size_t n) {
+        uint64_t v = std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(p), n));
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    };
+    add(&screenW_, sizeof screenW_), add(&screenH_, sizeof screenH_);
+    if (!dd) return h;
+    for (int n = 0; n < dd->CmdListsCount; ++n) {
+        const ImDrawList* cl = dd->CmdLists[n];
+        add(cl->VtxBuffer.Data, static_cast<size_t>(cl->VtxBuffer.Size) * sizeof(ImDrawVert));
+        add(cl->IdxBuffer.Data, static_cast<size_t>(cl->IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& cmd : cl->CmdBuffer) {
+            ImTextureID t = cmd.GetTexID();
+            add(&cmd.ClipRect, sizeof cmd.ClipRect), add(&t, sizeof t), add(&cmd.ElemCount, sizeof cmd.ElemCount);
+            add(&cmd.IdxOffset, sizeof cmd.IdxOffset), add(&cmd.VtxOffset, sizeof cmd.VtxOffset);
+        }
+    }
+    return h;
 }
 
 void UiPainter::render(int fbW, int fbH) {

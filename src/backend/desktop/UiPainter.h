@@ -33,6 +33,8 @@ public:
     // Draws the recorded lists into the bound framebuffer (which may be a
     // multiple of the screen size, for captures).
     void render(int framebufferWidth, int framebufferHeight);
+    // A fingerprint of the recorded lists: equal lists draw equal pixels.
+    uint64_t fingerprint() const;
 
     // The smallest text size drawn in the GUI pass, in pixels, for a screen.
     static float minGuiTextSize(int screenWidth, int screenHeight);
