@@ -1,7 +1,16 @@
-// Start-up to the first presented frame and the cost of a frame, for the
-// game's home screen and for a bare SDL2 + GL window that only clears and
-// swaps (the floor). Each start-up is a fresh process. Needs a display:
+// The window's costs next to a bare SDL2 + GL window of the same size and GL
+// attributes that only clears and swaps (the floor), each as a ratio to the
+// floor measured in the same run, floor and game runs interleaved:
+//   - start-up to the first presented frame (on the display, if any;
+//     offscreen EGL; offscreen with a cold shader cache), a fresh process each;
+//   - for every scene of the scene list: CPU per frame (all of llvmpipe's
+//     threads) on all cores, for every frame and for frames whose picture
+//     does not change; wall per frame pinned to 2 cores (taskset -c 0,1,
+//     LP_NUM_THREADS=2); the longest frame of the switch into the scene
+//     (the map's arrival included); peak RSS. A fresh process each.
+// Needs a display or SDL_VIDEODRIVER=offscreen:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_desktop
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,42 +18,42 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/GameComponents.h"
 #include "backend/desktop/DesktopSession.h"
 #include "backend/desktop/Gl.h"
-#include "engine/LogSink.h"
 #include "platform/Registry.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr int kWidth = 540, kHeight = 960;
 
-double cpuSeconds() {
+double cpuMs() {
     timespec t;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
-
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-struct Stats {
-    double median, p95;
-};
-Stats stats(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 95 / 100)]};
-}
-
 long peakKb() {
     rusage u;
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 // A bare window: create, clear, swap.
@@ -56,8 +65,10 @@ struct Bare {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        w = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        w = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
         c = SDL_GL_CreateContext(w);
         SDL_GL_SetSwapInterval(0);
     }
@@ -76,22 +87,29 @@ struct Bare {
     }
 };
 
+std::string dataDir() {
+    return (std::filesystem::temp_directory_path() / ("hv-bench-" + std::to_string(getpid()))).string();
+}
+
 hv::CommandLine gameCommandLine() {
     hv::CommandLine cl;
-    static std::string dir = (std::filesystem::temp_directory_path() / ("hv-bench-" + std::to_string(getpid()))).string();
-    cl.game.dataDir = dir;
+    cl.game.dataDir = dataDir();
     cl.game.headless = false;
     cl.game.seeded = true;
     cl.game.seed = 1;
+    cl.game.screen.width = kWidth;
+    cl.game.screen.height = kHeight;
+    cl.screenGiven = true;
     hv::LocalTime t;
     hv::parseClock("2026-12-23T10:00:00", t);
     cl.game.clock = t;
     return cl;
 }
 
-// Child: one start-up, printed as milliseconds from entering main.
-int startOnce(const char* what, Clock::time_point t0) {
-    if (std::strcmp(what, "floor") == 0) {
+// ---- children: each prints one line of numbers ----
+
+int childStart(bool floor, Clock::time_point t0) {
+    if (floor) {
         Bare b;
         b.frame();
         glFinish();
@@ -99,89 +117,230 @@ int startOnce(const char* what, Clock::time_point t0) {
         return 0;
     }
     hv::registerGameComponents(hv::registry());
-    hv::DesktopSession s(gameCommandLine(), {.vsync = false, .scripted = true});
-    s.frame(1.0 / 60.0);
-    glFinish();
-    std::printf("%.3f %ld\n", ms(Clock::now() - t0), peakKb());
+    {
+        hv::DesktopSession s(gameCommandLine(), {.vsync = false, .scripted = true});
+        s.frame(1.0 / 60.0);
+        glFinish();
+        std::printf("%.3f %ld\n", ms(Clock::now() - t0), peakKb());
+    }
+    std::filesystem::remove_all(dataDir());
     return 0;
 }
 
-// Parent: a fresh process per start-up.
-void startups(const char* self, const char* what, int runs) {
-    std::vector<double> inside, wall, mem;
-    for (int i = 0; i < runs; ++i) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        auto t0 = Clock::now();
-        pid_t pid = fork();
-        if (pid == 0) {
-            dup2(fds[1], 1);
-            execl(self, self, "--start", what, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[128] = {};
-        ssize_t n = read(fds[0], buf, sizeof buf - 1);
-        close(fds[0]);
-        int st;
-        waitpid(pid, &st, 0);
-        wall.push_back(ms(Clock::now() - t0));
-        double v = 0;
-        long kb = 0;
-        if (n > 0 && std::sscanf(buf, "%lf %ld", &v, &kb) == 2) {
-            inside.push_back(v);
-            mem.push_back(static_cast<double>(kb) / 1024.0);
-        }
-    }
-    if (inside.empty()) {
-        std::printf("%-34s failed (is there a display?)\n", what);
-        return;
-    }
-    auto a = stats(inside), b = stats(wall), m = stats(mem);
-    std::printf("%-34s first frame %7.1f ms (p95 %6.1f)   process start to exit %7.1f ms   peak %5.0f MB\n",
-                std::strcmp(what, "floor") == 0 ? "start-up, bare window (floor)" : "start-up, game on \"main\"", a.median, a.p95, b.median, m.median);
-}
+struct FrameRun {
+    std::vector<double> wall, cpu, cpuSame, cpuChanged;
+    double longestSwitch = 0;
+};
 
 template <class F>
-void frameTimes(const char* label, int frames, F frame) {
-    for (int i = 0; i < 30; ++i) frame();
-    std::vector<double> wall;
-    double c0 = cpuSeconds();
+void measure(FrameRun& r, int frames, F frame) {
     for (int i = 0; i < frames; ++i) {
         auto t = Clock::now();
-        frame();
+        double c = cpuMs();
+        bool drawn = frame();
         glFinish();
-        wall.push_back(ms(Clock::now() - t));
+        double dc = cpuMs() - c;
+        r.wall.push_back(ms(Clock::now() - t));
+        r.cpu.push_back(dc);
+        (drawn ? r.cpuChanged : r.cpuSame).push_back(dc);
     }
-    double cpu = (cpuSeconds() - c0) * 1000.0 / frames;
-    auto s = stats(wall);
-    std::printf("%-34s frame %6.2f ms wall (p95 %6.2f)   %6.2f ms CPU\n", label, s.median, s.p95, cpu);
+}
+
+// The scene from "main": the switch and what follows it (settle frames,
+// watching for the longest), then the measured frames.
+int childFrames(const char* scene, int settle, int frames) {
+    FrameRun r;
+    if (std::strcmp(scene, "-") == 0) {
+        Bare b;
+        for (int i = 0; i < 30; ++i) b.frame();
+        measure(r, frames, [&] {
+            b.frame();
+            return true;
+        });
+    } else {
+        hv::registerGameComponents(hv::registry());
+        hv::DesktopSession s(gameCommandLine(), {.vsync = false, .scripted = true});
+        for (int i = 0; i < 30; ++i) s.frame(1.0 / 60.0);
+        glFinish();
+        s.game().requestLoad(std::string(scene));
+        for (int i = 0; i < settle; ++i) {
+            auto t = Clock::now();
+            s.frame(1.0 / 60.0);
+            glFinish();
+            r.longestSwitch = std::max(r.longestSwitch, ms(Clock::now() - t));
+        }
+        measure(r, frames, [&] {
+            long before = s.backend().framesDrawn();
+            s.frame(1.0 / 60.0);
+            return s.backend().framesDrawn() != before;
+        });
+    }
+    auto sorted = r.wall;
+    std::sort(sorted.begin(), sorted.end());
+    double cpuAll = 0;
+    for (double c : r.cpu) cpuAll += c;
+    std::printf("%.4f %.4f %.4f %.4f %.4f %zu %ld %.4f %zu\n", median(r.wall), cpuAll / static_cast<double>(r.cpu.size()), median(r.cpuSame),
+                r.longestSwitch, sorted[sorted.size() * 9 / 10], r.cpuSame.size(), peakKb(), median(r.cpuChanged), r.cpuChanged.size());
+    std::filesystem::remove_all(dataDir());
+    return 0;
+}
+
+// ---- parent ----
+
+struct Env {
+    std::map<std::string, std::string> vars;
+    bool twoCores = false;
+};
+
+// Runs this program with the given arguments in a fresh process; its one line of numbers.
+std::vector<double> spawn(const char* self, const std::vector<std::string>& args, const Env& env) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        for (auto& [k, v] : env.vars) setenv(k.c_str(), v.c_str(), 1);
+        if (env.twoCores) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(0, &set);
+            CPU_SET(1, &set);
+            sched_setaffinity(0, sizeof set, &set);
+            setenv("LP_NUM_THREADS", "2", 1);
+        }
+        std::vector<char*> argv{const_cast<char*>(self)};
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(self, argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    std::vector<double> v;
+    char* p = out.data();
+    for (char* end; *p; p = end) {
+        double d = std::strtod(p, &end);
+        if (end == p) break;
+        v.push_back(d);
+    }
+    return v;
+}
+
+struct Ratio {
+    std::vector<double> floor, game, ratio;
+    void add(double f, double g) {
+        floor.push_back(f), game.push_back(g);
+        if (f > 0) ratio.push_back(g / f);
+    }
+    // "game (floor) ratio× [min–max]"
+    std::string show(const char* unit) const {
+        if (game.empty()) return "failed";
+        auto r = ratio;
+        std::sort(r.begin(), r.end());
+        char s[160];
+        if (r.empty())
+            std::snprintf(s, sizeof s, "%.1f %s", median(game), unit);
+        else
+            std::snprintf(s, sizeof s, "%7.1f %s (floor %6.1f)  %5.2fx [%.2f-%.2f]", median(game), unit, median(floor), median(ratio), r.front(), r.back());
+        return s;
+    }
+};
+
+std::vector<std::string> sceneList(const std::string& only) {
+    std::vector<std::string> out;
+    if (!only.empty()) {
+        size_t start = 0;
+        for (size_t p; (p = only.find(',', start)) != std::string::npos; start = p + 1) out.push_back(only.substr(start, p - start));
+        out.push_back(only.substr(start));
+        return out;
+    }
+    std::ifstream in(std::string(HV_ASSETS_DIR) + "/scenes/order.json");
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_array())
+        for (auto& n : j)
+            if (n.is_string()) out.push_back(n.get<std::string>());
+    return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     auto t0 = Clock::now();
-    if (argc == 3 && std::strcmp(argv[1], "--start") == 0) return startOnce(argv[2], t0);
-    int runs = 15, frames = 300;
+    if (argc == 3 && std::strcmp(argv[1], "--start") == 0) return childStart(std::strcmp(argv[2], "floor") == 0, t0);
+    if (argc == 5 && std::strcmp(argv[1], "--frames-of") == 0) return childFrames(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+
+    int runs = 9, reps = 3, frames = 120, settle = 150;
+    std::string only;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0) runs = std::atoi(argv[i + 1]);
-        if (std::strcmp(argv[i], "--frames") == 0) frames = std::atoi(argv[i + 1]);
+        std::string a = argv[i];
+        if (a == "--runs") runs = std::atoi(argv[i + 1]);
+        if (a == "--reps") reps = std::atoi(argv[i + 1]);
+        if (a == "--frames") frames = std::atoi(argv[i + 1]);
+        if (a == "--settle") settle = std::atoi(argv[i + 1]);
+        if (a == "--scenes") only = argv[i + 1];
     }
-    std::printf("540 x 960 window, video driver %s, medians of %d start-ups and %d frames\n",
-                std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "default", runs, frames);
-    startups(argv[0], "floor", runs);
-    startups(argv[0], "game", runs);
-    {
-        Bare b;
-        frameTimes("bare window clear + swap (floor)", frames, [&] { b.frame(); });
+    const char* self = argv[0];
+    bool display = std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
+    std::printf("%d x %d window, llvmpipe; start-ups: medians of %d, per scene: medians of %d runs of %d frames after %d settling frames\n", kWidth,
+                kHeight, runs, reps, frames, settle);
+    std::printf("each figure: game (bare window) ratio [lowest-highest ratio over the runs]\n\n");
+
+    struct StartCase {
+        const char* label;
+        Env env;
+    };
+    std::vector<StartCase> starts;
+    if (display) starts.push_back({"start -> first frame, display", {}});
+    starts.push_back({"start -> first frame, offscreen EGL", {{{"SDL_VIDEODRIVER", "offscreen"}}}});
+    starts.push_back({"same, cold shader cache", {{{"SDL_VIDEODRIVER", "offscreen"}, {"MESA_SHADER_CACHE_DISABLE", "true"}}}});
+    for (auto& sc : starts) {
+        Ratio t, mem;
+        for (int i = 0; i < runs; ++i) {
+            auto f = spawn(self, {"--start", "floor"}, sc.env);
+            auto g = spawn(self, {"--start", "game"}, sc.env);
+            if (f.size() == 2 && g.size() == 2) t.add(f[0], g[0]), mem.add(f[1] / 1024, g[1] / 1024);
+        }
+        std::printf("%-38s %s   peak RSS %s\n", sc.label, t.show("ms").c_str(), mem.show("MB").c_str());
     }
-    {
-        hv::registerGameComponents(hv::registry());
-        hv::DesktopSession s(gameCommandLine(), {.vsync = false, .scripted = true});
-        frameTimes("home screen \"main\"", frames, [&] { s.frame(1.0 / 60.0); });
-        std::printf("%-34s %d draw calls a frame\n", "", s.backend().lastDrawCalls());
+
+    Env all, pinned;
+    if (!display) all.vars["SDL_VIDEODRIVER"] = "offscreen";
+    pinned = all;
+    pinned.twoCores = true;
+    std::printf("\n%-22s %-44s %-44s %-44s %-44s %-14s %s\n", "scene", "CPU per frame, all cores (mean)", "CPU, frame that changes",
+                "CPU, frame that does not change", "wall per frame, 2 cores", "longest switch", "peak RSS");
+    std::vector<std::string> scenes = sceneList(only);
+    for (auto& scene : scenes) {
+        Ratio cpu, changed, same, wall2, mem;
+        std::vector<double> longest;
+        for (int r = 0; r < reps; ++r) {
+            std::string fs = std::to_string(frames), ss = std::to_string(settle);
+            auto f = spawn(self, {"--frames-of", "-", "0", fs}, all);
+            auto g = spawn(self, {"--frames-of", scene, ss, fs}, all);
+            if (f.size() == 9 && g.size() == 9) {
+                cpu.add(f[1], g[1]);
+                if (g[5] > 0) same.add(f[1], g[2]);
+                if (g[8] > 0) changed.add(f[1], g[7]);
+                longest.push_back(g[3]);
+                mem.add(f[6] / 1024, g[6] / 1024);
+            }
+            auto f2 = spawn(self, {"--frames-of", "-", "0", fs}, pinned);
+            auto g2 = spawn(self, {"--frames-of", scene, ss, fs}, pinned);
+            if (f2.size() == 9 && g2.size() == 9) wall2.add(f2[0], g2[0]);
+        }
+        char lg[32];
+        std::snprintf(lg, sizeof lg, "%7.1f ms", median(longest));
+        std::printf("%-22s %-44s %-44s %-44s %-44s %-14s %s\n", scene.c_str(), cpu.show("ms").c_str(),
+                    changed.game.empty() ? "(no frame changes)" : changed.show("ms").c_str(),
+                    same.game.empty() ? "(every frame changes)" : same.show("ms").c_str(),
+                    wall2.show("ms").c_str(), longest.empty() ? "failed" : lg, mem.show("MB").c_str());
+        std::fflush(stdout);
     }
-    std::filesystem::remove_all(gameCommandLine().game.dataDir);
     return 0;
 }

@@ -4,12 +4,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "backend/desktop/UiPainter.h"
+#include "engine/http/HttpClient.h"
+#include "engine/services/Services.h"
 #include "platform/Log.h"
 #include "platform/Picture.h"
 
 namespace hv {
 
 DesktopSession::DesktopSession(const CommandLine& cl, SessionOptions options) {
+    UiPainter::startBakingFonts();
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
@@ -72,6 +76,8 @@ DesktopSession::DesktopSession(const CommandLine& cl, SessionOptions options) {
         opts.screen.dpi = ddpi;
     game_ = std::make_unique<Game>(opts);
     game_->setBackend(backend_.get());
+    // A player's window never waits for the map to be drawn.
+    if (!options.scripted) game_->services().http->setWaitForBuiltin(false);
 }
 
 DesktopSession::~DesktopSession() {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <string_view>
 
 #include "engine/Fonts.h"
@@ -56,12 +58,12 @@ bool isDefaultStyle(const GuiStyle& s) {
 
 // Large sizes (titles) get the common glyphs only: baking is most of the
 // window's start-up.
-const ImWchar* glyphRanges(bool large) {
+const ImWchar* glyphRanges(ImFontAtlas& atlas, bool large) {
     static ImVector<ImWchar> full, common;
     ImVector<ImWchar>& ranges = large ? common : full;
     if (ranges.empty()) {
         ImFontGlyphRangesBuilder b;
-        b.AddRanges(ImGui::GetIO().Fonts->GetGlyphRangesDefault());
+        b.AddRanges(atlas.GetGlyphRangesDefault());
         static const ImWchar latinExtended[] = {0x0100, 0x017F, 0};
         if (!large) b.AddRanges(latinExtended);
         static const ImWchar extra[] = {0x2010, 0x2044,  // dashes, quotes, bullets, ellipsis
@@ -82,16 +84,21 @@ const ImWchar* glyphRanges(bool large) {
 
 float UiPainter::minGuiTextSize(int w, int h) { return std::max(12.0f, 0.036f * static_cast<float>(std::min(w, h))); }
 
-UiPainter::UiPainter(TextureCache& textures) : textures_(textures) {
-    IMGUI_CHECKVERSION();
-    ctx_ = ImGui::CreateContext();
-    ImGui::SetCurrentContext(ctx_);
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.LogFilename = nullptr;
-    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    io.Fonts->Flags |= ImFontAtlasFlags_NoMouseCursors;
+namespace {
 
+struct BakedFonts {
+    std::unique_ptr<ImFontAtlas> atlas;
+    std::vector<std::pair<ImFont*, std::pair<float, bool>>> fonts;  // font, size and boldness
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+};
+
+// Rasterises the atlas: pure CPU work that needs no ImGui context and no GL.
+BakedFonts bake() {
+    BakedFonts b;
+    b.atlas = std::make_unique<ImFontAtlas>();
+    ImFontAtlas& atlas = *b.atlas;
+    atlas.Flags |= ImFontAtlasFlags_NoMouseCursors;
     struct Want {
         const char* file;
         float size;
@@ -107,18 +114,41 @@ UiPainter::UiPainter(TextureCache& textures) : textures_(textures) {
         cfg.OversampleH = 1;
         cfg.OversampleV = 1;
         cfg.PixelSnapH = false;
-        if (ImFont* f = io.Fonts->AddFontFromFileTTF(w.file, w.size, &cfg, glyphRanges(w.size >= 64))) fonts_.push_back({f, w.size, w.bold});
+        if (ImFont* f = atlas.AddFontFromFileTTF(w.file, w.size, &cfg, glyphRanges(atlas, w.size >= 64))) b.fonts.push_back({f, {w.size, w.bold}});
     }
-    if (fonts_.empty()) {
-        Log::warn("window: no DejaVu Sans font found (see the fonts line above); using ImGui's built-in font");
-        ImFont* f = io.Fonts->AddFontDefault();
-        fonts_.push_back({f, 13, false});
-    }
+    if (b.fonts.empty()) b.fonts.push_back({atlas.AddFontDefault(), {13.0f, false}});
     // One channel: the glyphs are white with coverage for alpha, which the
     // texture's swizzle gives back to the shader.
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+    atlas.GetTexDataAsAlpha8(&b.pixels, &b.width, &b.height);
+    return b;
+}
+
+std::future<BakedFonts>& baking() {
+    static std::future<BakedFonts> f;
+    return f;
+}
+
+}  // namespace
+
+void UiPainter::startBakingFonts() {
+    if (!baking().valid()) baking() = std::async(std::launch::async, bake);
+}
+
+UiPainter::UiPainter(TextureCache& textures) : textures_(textures) {
+    BakedFonts baked = baking().valid() ? baking().get() : bake();
+    if (baked.fonts.size() == 1 && baked.fonts[0].second.first == 13.0f)
+        Log::warn("window: no DejaVu Sans font found (see the fonts line above); using ImGui's built-in font");
+    IMGUI_CHECKVERSION();
+    atlas_ = baked.atlas.release();
+    ctx_ = ImGui::CreateContext(atlas_);
+    ImGui::SetCurrentContext(ctx_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    for (auto& [f, sb] : baked.fonts) fonts_.push_back({f, sb.first, sb.second});
+    int w = baked.width, h = baked.height;
+    unsigned char* pixels = baked.pixels;
     glGenTextures(1, &fontTex_);
     glBindTexture(GL_TEXTURE_2D, fontTex_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -156,6 +186,7 @@ UiPainter::~UiPainter() {
     glDeleteBuffers(1, &ebo_);
     glDeleteVertexArrays(1, &vao_);
     ImGui::DestroyContext(ctx_);
+    delete atlas_;
 }
 
 ImFont* UiPainter::pick(float size, bool bold) const {

@@ -12,6 +12,7 @@
 #include "platform/Math.h"
 
 struct ImFont;
+struct ImFontAtlas;
 struct ImDrawList;
 struct ImGuiContext;
 
@@ -24,6 +25,9 @@ struct GuiItem;
 class UiPainter {
 public:
     explicit UiPainter(TextureCache& textures);
+    // Starts rasterising the fonts on a worker, so that it overlaps opening
+    // the window; the next UiPainter takes the result (or bakes its own).
+    static void startBakingFonts();
     ~UiPainter();
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
@@ -60,6 +64,7 @@ private:
 
     TextureCache& textures_;
     ImGuiContext* ctx_ = nullptr;
+    ImFontAtlas* atlas_ = nullptr;  // ours: the context only borrows it
     std::vector<Baked> fonts_;
     GLuint fontTex_ = 0, program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0;
     GLint projLoc_ = -1, texLoc_ = -1;

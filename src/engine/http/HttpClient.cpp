@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <future>
 #include <mutex>
 
 #include "engine/Game.h"
@@ -28,6 +29,7 @@ struct HttpClient::Request : HttpRequest {
     bool tooLarge = false;
     char errbuf[CURL_ERROR_SIZE] = {};
     std::string safeUrl;
+    std::future<HttpAnswer> pending;  // a built-in answer being drawn
 
     explicit Request(const std::string& u) { url_ = u; }
     ~Request() override {
@@ -64,7 +66,11 @@ size_t onData(char* p, size_t size, size_t n, void* user) {
 }
 }  // namespace
 
-HttpClient::HttpClient(Game& game) : game_(game), builtin_(answerOfflineMap) {}
+HttpClient::HttpClient(Game& game) : game_(game) {
+    // The worker must not reach for the game: what it needs is taken here.
+    std::string land = game.options().assetsDir + "/maps/land.txt";
+    builtin_ = [land](const std::string& pathAndQuery) { return answerOfflineMap(pathAndQuery, land); };
+}
 
 HttpClient::~HttpClient() {
     for (auto& r : active_)
@@ -77,7 +83,8 @@ HttpRequestRef HttpClient::get(const std::string& url) {
     auto r = std::make_shared<Request>(url);
     r->safeUrl = Log::redact(url);
     if (isBuiltin(url)) {
-        r->builtin = true;  // answered at the next poll, like a network reply
+        r->builtin = true;  // answered at a later poll, like a network reply
+        r->pending = std::async(std::launch::async, builtin_, url.substr(std::string(kBuiltinScheme).size()));
         active_.push_back(r);
         return r;
     }
@@ -128,8 +135,9 @@ void HttpClient::poll() {
     // Builtin answers first, then the network.
     for (size_t i = 0; i < active_.size(); ++i) {
         auto r = active_[i];
-        if (!r->builtin || r->isDone()) continue;
-        HttpAnswer a = builtin_(r->url().substr(std::string(kBuiltinScheme).size()));
+        if (!r->builtin || r->isDone() || !r->pending.valid()) continue;
+        if (!waitForBuiltin_ && r->pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        HttpAnswer a = r->pending.get();
         r->answer(a.status, std::move(a.body));
         finish(*r);
     }

@@ -30,8 +30,14 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     HttpRequestRef get(const std::string& url);
-    // Moves transfers on and completes finished requests; never blocks.
+    // Moves transfers on and completes finished requests; never blocks on
+    // the network. Built-in answers are drawn on a worker from the moment
+    // they are asked for; by default the next poll takes them (waiting for
+    // the worker if need be), so scripted runs see them at a fixed frame.
     void poll();
+    // The window lets a built-in answer arrive at the first poll after it is
+    // ready instead, so drawing the map never holds up a frame.
+    void setWaitForBuiltin(bool wait) { waitForBuiltin_ = wait; }
     // Ends every request still in flight as failed (the scene that started
     // them has gone); nothing about them reaches game code afterwards.
     void cancelAll(const std::string& reason);
@@ -49,6 +55,7 @@ private:
     void* multi_ = nullptr;  // CURLM*
     std::vector<std::shared_ptr<Request>> active_;
     BuiltinHandler builtin_;
+    bool waitForBuiltin_ = true;
 };
 
 }  // namespace hv

@@ -117,8 +117,9 @@ std::string encodePng(int width, int height, const std::vector<uint8_t>& rgba) {
     img.width = static_cast<png_uint_32>(width);
     img.height = static_cast<png_uint_32>(height);
     img.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(img, size, 0, rgba.data(), 0, nullptr)) return "";
+    img.flags = PNG_IMAGE_FLAG_FAST;  // drawn pictures: speed over a few bytes
+    // One pass into room for the largest the picture can take.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(img);
     std::string out(size, '\0');
     if (!png_image_write_to_memory(&img, out.data(), &size, 0, rgba.data(), 0, nullptr)) return "";
     out.resize(size);

@@ -10,7 +10,6 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/Game.h"
 #include "engine/http/ImageCodec.h"
 
 namespace hv {
@@ -414,7 +413,7 @@ std::string render(const MapQuery& q, const std::string& landFile) {
 
 }  // namespace
 
-HttpAnswer answerOfflineMap(const std::string& pathAndQuery) {
+HttpAnswer answerOfflineMap(const std::string& pathAndQuery, const std::string& landFile) {
     auto qm = pathAndQuery.find('?');
     std::string path = pathAndQuery.substr(0, qm);
     if (path != kPath) return text(404, "404 Not Found: the built-in map answers only " + std::string(kPath));
@@ -425,8 +424,7 @@ HttpAnswer answerOfflineMap(const std::string& pathAndQuery) {
     } catch (const BadQuery& e) {
         return text(400, "400 Bad Request: " + e.why);
     }
-    std::string assets = Game::currentOrNull() ? Game::current().options().assetsDir : std::string(HV_ASSETS_DIR);
-    std::string png = render(q, assets + "/maps/land.txt");
+    std::string png = render(q, landFile);
     if (png.empty()) return text(500, "500 Internal Server Error: the map could not be drawn");
     return {200, std::move(png), "image/png"};
 }

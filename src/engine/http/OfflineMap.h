@@ -14,6 +14,8 @@
 
 namespace hv {
 
-HttpAnswer answerOfflineMap(const std::string& pathAndQuery);
+// landFile: the outlines (assets/maps/land.txt). A pure function of its
+// arguments, safe on any thread.
+HttpAnswer answerOfflineMap(const std::string& pathAndQuery, const std::string& landFile);
 
 }  // namespace hv
