@@ -1,10 +1,19 @@
-// Headless costs: whole-process start-up to the first frame of "main" and out,
-// one frame of each scene, a scene switch, and committed store writes.
+// Headless costs: whole-process start-up to the first frame of "main" and out
+// (with its peak RSS), the first visit of each scene in a fresh process, one
+// frame of each scene, a scene switch, and committed store writes. The
+// scenes are those of the scene list (assets/scenes/order.json).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/GameComponents.h"
 #include "engine/Game.h"
@@ -27,14 +36,76 @@ hv::GameOptions options() {
     return o;
 }
 
+std::vector<std::string> scenes() {
+    std::vector<std::string> out;
+    std::ifstream in(std::string(HV_ASSETS_DIR) + "/scenes/order.json");
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_array())
+        for (auto& n : j)
+            if (n.is_string()) out.push_back(n.get<std::string>());
+    return out;
+}
+
 void StartupProcess(benchmark::State& state) {
-    std::string cmd = std::string(HV_BINARY) + " --headless --data-dir " + scratch() + " > /dev/null";
-    for (auto _ : state)
-        if (std::system(cmd.c_str()) != 0) state.SkipWithError("the game failed to start");
+    std::string dir = scratch();
+    long peak = 0;
+    for (auto _ : state) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (!std::freopen("/dev/null", "w", stdout)) _exit(126);
+            execl(HV_BINARY, HV_BINARY, "--headless", "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int st = 0;
+        rusage u{};
+        wait4(pid, &st, 0, &u);
+        if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) state.SkipWithError("the game failed to start");
+        peak = std::max(peak, u.ru_maxrss);
+    }
+    state.counters["peak_RSS_MiB"] = static_cast<double>(peak) / 1024.0;
 }
 BENCHMARK(StartupProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void FrameCost(benchmark::State& state, const char* scene) {
+// The first visit of a scene: from the request to the end of the frame that
+// builds it, in a fresh process (nothing of it cached yet) after "main".
+void FirstVisit(benchmark::State& state, std::string scene) {
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            hv::registerGameComponents(hv::registry());
+            double secs = -1;
+            {
+                hv::Game game(options());
+                game.frame(1.0 / 60);
+                auto t = std::chrono::steady_clock::now();
+                game.requestLoad(scene);
+                game.frame(1.0 / 60);
+                secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+            }
+            if (write(fds[1], &secs, sizeof secs) != sizeof secs) _exit(1);
+            _exit(0);
+        }
+        close(fds[1]);
+        double secs = -1;
+        ssize_t n = read(fds[0], &secs, sizeof secs);
+        close(fds[0]);
+        int st = 0;
+        waitpid(pid, &st, 0);
+        if (n != sizeof secs || secs < 0) {
+            state.SkipWithError("the scene failed to load");
+            return;
+        }
+        state.SetIterationTime(secs);
+    }
+}
+
+void FrameCost(benchmark::State& state, std::string scene) {
     hv::registerGameComponents(hv::registry());
     hv::Game game(options());
     game.frame(1.0 / 60);
@@ -42,12 +113,6 @@ void FrameCost(benchmark::State& state, const char* scene) {
     game.frame(1.0 / 60);
     for (auto _ : state) game.frame(1.0 / 60);
 }
-BENCHMARK_CAPTURE(FrameCost, main, "main")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FrameCost, tree, "tree")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FrameCost, northpolemenu, "northpolemenu")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FrameCost, popigloo, "popigloo")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FrameCost, one, "one")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FrameCost, countdown, "countdown")->Unit(benchmark::kMicrosecond);
 
 void SceneSwitch(benchmark::State& state) {
     hv::registerGameComponents(hv::registry());
@@ -73,4 +138,14 @@ BENCHMARK(StoreWrite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (const std::string& s : scenes()) {
+        benchmark::RegisterBenchmark(("FirstVisit/" + s).c_str(), FirstVisit, s)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+        benchmark::RegisterBenchmark(("FrameCost/" + s).c_str(), FrameCost, s)->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/Game.h"
 #include "engine/http/ImageCodec.h"
 
 namespace hv {
@@ -427,6 +428,11 @@ HttpAnswer answerOfflineMap(const std::string& pathAndQuery, const std::string& 
     std::string png = render(q, landFile);
     if (png.empty()) return text(500, "500 Internal Server Error: the map could not be drawn");
     return {200, std::move(png), "image/png"};
+}
+
+HttpAnswer answerOfflineMap(const std::string& pathAndQuery) {
+    std::string assets = Game::currentOrNull() ? Game::current().options().assetsDir : std::string(HV_ASSETS_DIR);
+    return answerOfflineMap(pathAndQuery, assets + "/maps/land.txt");
 }
 
 }  // namespace hv

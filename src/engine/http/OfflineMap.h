@@ -17,5 +17,7 @@ namespace hv {
 // landFile: the outlines (assets/maps/land.txt). A pure function of its
 // arguments, safe on any thread.
 HttpAnswer answerOfflineMap(const std::string& pathAndQuery, const std::string& landFile);
+// The same with the current game's outlines (main thread only).
+HttpAnswer answerOfflineMap(const std::string& pathAndQuery);
 
 }  // namespace hv

@@ -229,7 +229,12 @@ private:
         solver_.reset();
         broadphase_.reset();
         dispatcher_.reset();
-        config_ = std::make_unique<btDefaultCollisionConfiguration>();
+        // Small pools: scenes hold tens of bodies, and a full pool falls back
+        // to the heap; the default 4096-entry pools cost every start and switch.
+        btDefaultCollisionConstructionInfo ci;
+        ci.m_defaultMaxPersistentManifoldPoolSize = 256;
+        ci.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        config_ = std::make_unique<btDefaultCollisionConfiguration>(ci);
         dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
         dispatcher_->setNearCallback(nearCallback);
         broadphase_ = std::make_unique<btDbvtBroadphase>();
