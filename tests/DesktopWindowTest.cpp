@@ -16,6 +16,7 @@
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Renderer.h"
+#include "platform/UI.h"
 
 namespace hv {
 namespace {
@@ -316,6 +317,112 @@ TEST_F(DesktopWindow, LightsAndFogShadeWhatIsLit) {
     Color c = centre();
     EXPECT_GT(c.r, 0.9f);
     EXPECT_LT(c.g, 0.1f);
+}
+
+TEST_F(DesktopWindow, APointLightLightsAShapeWhoseEdgeItReaches) {
+    DesktopSession& s = open();
+    Game& g = s.game();
+    Transform& cam = Camera::main()->gameObject().transform();
+    g.scene().fog = false;
+    g.findAnyByPath("Moonlight")->light()->enabled = false;
+    // A wide wall whose centre is far off to the side; the light is near the
+    // part of it in the middle of the screen, out of reach of its centre.
+    auto wall = std::make_unique<GameObject>("Wall");
+    wall->addRenderer().shape = Shape::Box;
+    Vec3 middle = cam.position() + cam.forward() * 3.0f;
+    wall->transform().setPosition(middle + cam.right() * 5.0f);
+    wall->transform().setRotation(cam.rotation());
+    wall->transform().setLocalScale({20, 20, 0.1f});
+    g.addRoot(std::move(wall));
+    auto bulb = std::make_unique<GameObject>("Bulb");
+    Light& light = bulb->addLight();
+    light.type = LightType::Point;
+    light.range = 2;
+    light.intensity = 2;
+    bulb->transform().setPosition(middle - cam.forward() * 0.5f);
+    g.addRoot(std::move(bulb));
+    std::string file = g.options().dataDir + "/reach.png";
+    auto centre = [&] {
+        EXPECT_EQ(s.backend().saveFrame(g, file, 1), "");
+        desktoptest::Image img;
+        EXPECT_TRUE(img.load(file));
+        return desktoptest::luminance(img.mean({265, 475, 10, 10}));
+    };
+    float lit = centre();
+    light.enabled = false;
+    EXPECT_GT(lit, centre() + 0.3f);
+}
+
+TEST_F(DesktopWindow, ACameraHiddenBehindALaterOpaqueBackdropIsNotDrawn) {
+    DesktopSession& s = open();
+    Game& g = s.game();
+    auto extra = std::make_unique<GameObject>("Map Camera");
+    Camera& top = extra->addCamera();
+    top.depth = 1;
+    top.background = {0, 1, 0, 1};
+    extra->transform().setPosition({0, 500, 0});
+    g.addRoot(std::move(extra));
+    auto back = std::make_unique<GameObject>("Backdrop");
+    MeshRenderer& r = back->addRenderer();
+    r.shape = Shape::Quad;
+    r.material().unlit = true;
+    r.material().color = {0, 0, 1, 1};
+    back->transform().setPosition({0, 500, 5});
+    GameObject* backdrop = back.get();
+    g.addRoot(std::move(back));
+    std::string file = g.options().dataDir + "/backdrop.png";
+    desktoptest::Image img;
+    struct Case {
+        Vec3 scale;
+        float alpha;
+        int cameras;
+        const char* what;
+    };
+    for (const Case& c : {Case{Vec3(40), 1, 1, "fills the screen"}, Case{Vec3(40), 0.5f, 2, "see-through"}, Case{Vec3(1), 1, 2, "too small"}}) {
+        backdrop->transform().setLocalScale(c.scale);
+        r.material().color.a = c.alpha;
+        ASSERT_EQ(s.backend().saveFrame(g, file, 1), "");
+        EXPECT_EQ(s.backend().camerasDrawn(), c.cameras) << c.what;
+        ASSERT_TRUE(img.load(file));
+        if (c.alpha == 1 && c.cameras == 1) EXPECT_GT(img.mean({0, 0, 30, 15}).b, 0.9f) << "the backdrop is what shows";
+    }
+}
+
+TEST_F(DesktopWindow, AFrameLikeTheOneShownIsNeitherDrawnNorSwapped) {
+    DesktopSession& s = open();
+    Game& g = s.game();
+    frames(2);
+    long shown = s.backend().framesDrawn();
+    frames(5);
+    EXPECT_EQ(s.backend().framesDrawn(), shown) << "the home screen stands still";
+    // A change to the 3D scene, to the UI, or the window's own news draws again, once.
+    Transform& cam = Camera::main()->gameObject().transform();
+    auto board = std::make_unique<GameObject>("Board");
+    board->addRenderer().shape = Shape::Quad;
+    board->transform().setPosition(cam.position() + cam.forward() * 2.0f);
+    board->transform().setRotation(cam.rotation());
+    GameObject* b = board.get();
+    g.addRoot(std::move(board));
+    frames(3);
+    EXPECT_EQ(s.backend().framesDrawn(), shown + 1);
+    b->renderer()->material().color = {0, 0, 1, 1};
+    frames(3);
+    EXPECT_EQ(s.backend().framesDrawn(), shown + 2);
+    UIElement* label = nullptr;
+    g.forEachObject([&](GameObject& o) {
+        if (!label && o.ui() && o.ui()->kind == UIKind::Text && !o.ui()->text.empty() && o.activeInHierarchy()) label = o.ui();
+    });
+    ASSERT_NE(label, nullptr);
+    label->text += "!";
+    frames(3);
+    EXPECT_EQ(s.backend().framesDrawn(), shown + 3);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    e.window.windowID = SDL_GetWindowID(s.window());
+    push(e);
+    frames(3);
+    EXPECT_EQ(s.backend().framesDrawn(), shown + 4);
 }
 
 TEST_F(DesktopWindow, ClosingTheWindowQuits) {
