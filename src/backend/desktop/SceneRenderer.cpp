@@ -16,7 +16,43 @@ namespace hv {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+// One light's share at a point: n the surface normal facing the viewer,
+// v towards the eye, p the world point. i is the light's slot, type its kind.
+std::string lightTerm(int i, char type, const char* n, const char* v, const char* p) {
+    std::string k = std::to_string(i), out = "    {\n        vec3 l;\n        float att = 1.0;\n";
+    if (type == 'D') {
+        out += "        l = -uLightDir[" + k + "].xyz;\n";
+    } else {
+        out += std::string("        vec3 d = uLightPos[") + k + "].xyz - " + p + ";\n"
+               "        float dist = length(d);\n"
+               "        l = d / max(dist, 1e-4);\n"
+               "        float k = clamp(1.0 - dist / max(uLightColor[" + k + "].w, 1e-3), 0.0, 1.0);\n"
+               "        att = k * k;\n";
+        if (type == 'S')
+            out += "        float c = dot(-l, uLightDir[" + k + "].xyz);\n"
+                   "        float edge = uLightDir[" + k + "].w;\n"
+                   "        att *= smoothstep(edge, mix(edge, 1.0, 0.2), c);\n";
+    }
+    out += std::string("        float diff = max(dot(") + n + ", l), 0.0);\n"
+           "        vec3 h = normalize(l + " + v + ");\n"
+           "        float spec = pow(max(dot(" + n + ", h), 0.0), 32.0) * 0.15;\n"
+           "        light += uLightColor[" + k + "].rgb * att * (diff + spec * step(0.0001, diff));\n    }\n";
+    return out;
+}
+
+const char* kUniforms = R"(uniform vec3 uAmbient;
+uniform vec4 uLightPos[8];    // xyz, type (0 directional, 1 point, 2 spot)
+uniform vec4 uLightDir[8];    // xyz, cosine of the spot's half angle
+uniform vec4 uLightColor[8];  // rgb times intensity, range
+uniform vec3 uCamPos;
+)";
+
+// Directional lights are summed per vertex (with the ambient): over a flat
+// face their diffuse share is the same at every point, so only the faint
+// highlight is interpolated. Point and spot lights, whose share changes
+// across a face, stay per pixel.
+std::string vertexSource(bool lit, const std::vector<std::pair<int, char>>& lights) {
+    std::string s = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -30,9 +66,12 @@ layout(location = 9) in vec4 iN2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iEmit;
 uniform mat4 uViewProj;
-out vec3 vWorld;
+)";
+    s += kUniforms;
+    s += R"(out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
+out vec3 vLight;
 flat out vec4 vColor;
 flat out vec4 vEmit;
 void main() {
@@ -44,8 +83,22 @@ void main() {
     vColor = iColor;
     vEmit = iEmit;
     gl_Position = uViewProj * w;
-}
 )";
+    if (lit) {
+        s += R"(    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCamPos - vWorld);
+    if (dot(n, v) < 0.0) n = -n;
+    vec3 light = uAmbient;
+)";
+        for (auto [i, type] : lights)
+            if (type == 'D') s += lightTerm(i, type, "n", "v", "vWorld");
+        s += "    vLight = light;\n";
+    } else {
+        s += "    vLight = vec3(0.0);\n";
+    }
+    s += "}\n";
+    return s;
+}
 
 // The fragment shader for one need: the lights are unrolled, each with only
 // its own type's terms; unlit, untextured and fogless draws carry none of it.
@@ -56,17 +109,15 @@ std::string fragmentSource(bool lit, const std::vector<std::pair<int, char>>& li
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
+in vec3 vLight;
 flat in vec4 vColor;
 flat in vec4 vEmit;
 uniform sampler2D uTex;
-uniform vec3 uAmbient;
-uniform vec4 uLightPos[8];    // xyz, type (0 directional, 1 point, 2 spot)
-uniform vec4 uLightDir[8];    // xyz, cosine of the spot's half angle
-uniform vec4 uLightColor[8];  // rgb times intensity, range
-uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-out vec4 outColor;
+)";
+    s += kUniforms;
+    s += R"(out vec4 outColor;
 void main() {
     vec4 base = vColor;
 )";
@@ -75,31 +126,16 @@ void main() {
     if (translucent) s += "    if (base.a < 0.004) discard;\n";
     s += "    vec3 col;\n";
     if (lit) {
-        s += R"(    vec3 n = normalize(vNormal);
+        s += "    vec3 light = vLight;\n";
+        bool local = false;
+        for (auto [i, type] : lights) local = local || type != 'D';
+        if (local) {
+            s += R"(    vec3 n = normalize(vNormal);
     vec3 v = normalize(uCamPos - vWorld);
     if (dot(n, v) < 0.0) n = -n;
-    vec3 light = uAmbient;
 )";
-        for (auto [i, type] : lights) {
-            std::string k = std::to_string(i);
-            s += "    {\n        vec3 l;\n        float att = 1.0;\n";
-            if (type == 'D') {
-                s += "        l = -uLightDir[" + k + "].xyz;\n";
-            } else {
-                s += "        vec3 d = uLightPos[" + k + "].xyz - vWorld;\n"
-                     "        float dist = length(d);\n"
-                     "        l = d / max(dist, 1e-4);\n"
-                     "        float k = clamp(1.0 - dist / max(uLightColor[" + k + "].w, 1e-3), 0.0, 1.0);\n"
-                     "        att = k * k;\n";
-                if (type == 'S')
-                    s += "        float c = dot(-l, uLightDir[" + k + "].xyz);\n"
-                         "        float edge = uLightDir[" + k + "].w;\n"
-                         "        att *= smoothstep(edge, mix(edge, 1.0, 0.2), c);\n";
-            }
-            s += "        float diff = max(dot(n, l), 0.0);\n"
-                 "        vec3 h = normalize(l + v);\n"
-                 "        float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.15;\n"
-                 "        light += uLightColor[" + k + "].rgb * att * (diff + spec * step(0.0001, diff));\n    }\n";
+            for (auto [i, type] : lights)
+                if (type != 'D') s += lightTerm(i, type, "n", "v", "vWorld");
         }
         s += "    col = base.rgb * light + vEmit.rgb;\n";
     } else {
@@ -259,7 +295,8 @@ SceneRenderer::Program& SceneRenderer::variant(const Item& item, bool translucen
     if (it != programs_.end()) return it->second;
     Program p;
     std::string fs = fragmentSource(item.lit, lights, fog_, item.tex != 0, translucent);
-    p.id = gl::program(kVertex, fs.c_str());
+    std::string vs = vertexSource(item.lit, lights);
+    p.id = gl::program(vs.c_str(), fs.c_str());
     auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
     p.viewProj = loc("uViewProj"), p.tex = loc("uTex"), p.ambient = loc("uAmbient"), p.lightPos = loc("uLightPos"), p.lightDir = loc("uLightDir");
     p.lightColor = loc("uLightColor"), p.camPos = loc("uCamPos"), p.fogColor = loc("uFogColor"), p.fogDensity = loc("uFogDensity");
