@@ -7,7 +7,8 @@
 //     threads) on all cores, for every frame and for frames whose picture
 //     does not change; wall per frame pinned to 2 cores (taskset -c 0,1,
 //     LP_NUM_THREADS=2); the longest frame of the switch into the scene
-//     (the map's arrival included); peak RSS. A fresh process each.
+//     (the map's arrival included: map screens settle 600 frames longer);
+//     peak RSS. A fresh process each.
 // Needs a display or SDL_VIDEODRIVER=offscreen:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_desktop
 #include <sched.h>
@@ -23,6 +24,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -317,10 +319,14 @@ int main(int argc, char** argv) {
                 "CPU, frame that does not change", "wall per frame, 2 cores", "longest switch", "peak RSS");
     std::vector<std::string> scenes = sceneList(only);
     for (auto& scene : scenes) {
+        // Map screens fly to the globe first (up to 9 s): the map's arrival is part of the switch.
+        std::ifstream sceneFile(std::string(HV_ASSETS_DIR) + "/scenes/" + scene + ".json");
+        std::string text((std::istreambuf_iterator<char>(sceneFile)), std::istreambuf_iterator<char>());
+        int sceneSettle = settle + (text.find("\"mapCamera\"") != std::string::npos ? 600 : 0);
         Ratio cpu, changed, same, wall2, mem;
         std::vector<double> longest;
         for (int r = 0; r < reps; ++r) {
-            std::string fs = std::to_string(frames), ss = std::to_string(settle);
+            std::string fs = std::to_string(frames), ss = std::to_string(sceneSettle);
             auto f = spawn(self, {"--frames-of", "-", "0", fs}, all);
             auto g = spawn(self, {"--frames-of", scene, ss, fs}, all);
             if (f.size() == 9 && g.size() == 9) {
