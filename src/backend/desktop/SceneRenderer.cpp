@@ -405,6 +405,25 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
                          makeInstance(model, r)});
     }
 
+    // Every light set is a shader to build (and, on llvmpipe, to compile at
+    // its first draw, inside a frame): the commonest few keep their own and
+    // the rest take all the lights, whose extra ones add nothing to them.
+    std::map<uint32_t, int> sets;
+    for (const Base& b : bases)
+        if (b.inst.emit[3] < 0.5f) ++sets[b.lights];
+    constexpr size_t kLightSets = 4;
+    if (sets.size() > kLightSets) {
+        uint32_t all = (1u << lightCount_) - 1;
+        std::vector<std::pair<int, uint32_t>> byUse;
+        for (auto [mask, n] : sets)
+            if (mask != all) byUse.push_back({-n, mask});
+        std::sort(byUse.begin(), byUse.end());
+        std::vector<uint32_t> kept{all};
+        for (size_t i = 0; i < byUse.size() && kept.size() < kLightSets; ++i) kept.push_back(byUse[i].second);
+        for (Base& b : bases)
+            if (std::find(kept.begin(), kept.end(), b.lights) == kept.end()) b.lights = all;
+    }
+
     float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     struct CamView {
         Camera* cam;
