@@ -411,6 +411,20 @@ TEST(OfflineMap, AnswersTheMapRequestWithAWorldMapPng) {
     EXPECT_EQ(g.dump()["http"][0]["status"], 200);
 }
 
+TEST(OfflineMap, DrawnOnAWorkerYetAtTheNextFrameUnlessTheClientMayNotWait) {
+    test::TestGame g;
+    g.start();
+    auto r = Http::get(kMapRequest);
+    g.frames(1);
+    EXPECT_TRUE(r->isDone()) << "the next poll waits for the worker";
+    // The window's way: the answer comes whenever it is ready, still whole.
+    g.game->services().http->setWaitForBuiltin(false);
+    auto later = Http::get(kMapRequest);
+    ASSERT_TRUE(pump(g, later));
+    EXPECT_EQ(later->status(), 200);
+    EXPECT_EQ(later->body(), r->body());
+}
+
 TEST(OfflineMap, MalformedRequestsGetA400WithAText) {
     const std::string ok = "center=1,2&size=64x64";
     const char* bad[] = {
