@@ -384,7 +384,9 @@ TEST_F(DesktopWindow, ACameraHiddenBehindALaterOpaqueBackdropIsNotDrawn) {
         ASSERT_EQ(s.backend().saveFrame(g, file, 1), "");
         EXPECT_EQ(s.backend().camerasDrawn(), c.cameras) << c.what;
         ASSERT_TRUE(img.load(file));
-        if (c.alpha == 1 && c.cameras == 1) EXPECT_GT(img.mean({0, 0, 30, 15}).b, 0.9f) << "the backdrop is what shows";
+        if (c.alpha == 1 && c.cameras == 1) {
+            EXPECT_GT(img.mean({0, 0, 30, 15}).b, 0.9f) << "the backdrop is what shows";
+        }
     }
 }
 
