@@ -161,7 +161,8 @@ int childFrames(const char* scene, int settle, int frames) {
         });
     } else {
         hv::registerGameComponents(hv::registry());
-        hv::DesktopSession s(gameCommandLine(), {.vsync = false, .scripted = true});
+        // As a player runs it: the map arrives when drawn, never waited for.
+        hv::DesktopSession s(gameCommandLine(), {.vsync = false, .scripted = false});
         for (int i = 0; i < 30; ++i) s.frame(1.0 / 60.0);
         glFinish();
         s.game().requestLoad(std::string(scene));
