@@ -139,7 +139,7 @@ TEST(IglooGame, SignFliesAcrossAtEveryRefresh) {
     // Slow enough across the view to be read: its board stays on the screen
     // for well over a second.
     int refreshes = 0;
-    auto board = [&] { return t.screenOf(sign->transform().position() + Vec3(0, 2.4f, 0)); };
+    auto board = [&] { return t.screenOf(sign->transform().position() + Vec3(0, 3.4f, 0)); };
     for (Vec2 p = board(); p.x > 0 && p.x < 1080 && p.y > 0 && p.y < 1920 && refreshes < 200; p = board()) {
         t.untilRefresh();
         ++refreshes;
@@ -212,8 +212,8 @@ TEST(IglooGame, GroundSignAndSantaAreIgnored) {
             p = t.screenOf({0, 0, -21});
         } else if (target == Sign) {
             // In front of the igloo; two refreshes move it 0.6 of its 3.2 width.
-            // Its board, 2.4 above the sign's foot, across the ray.
-            t.g.find("TryAgain")->transform().setPosition(ray.origin + ray.direction * 8.0f - Vec3(0, 2.4f, 0));
+            // Its board, 3.4 above the sign's foot, across the ray.
+            t.g.find("TryAgain")->transform().setPosition(ray.origin + ray.direction * 8.0f - Vec3(0, 3.4f, 0));
         } else {
             GameObject* santa = t.g.find("Santa");
             santa->transform().setPosition(ray.origin + ray.direction * 8.0f - santa->collider()->center);

@@ -11,7 +11,7 @@ using namespace hv;
 
 namespace {
 
-struct Shape {
+struct ScreenShape {
     int w, h;
     const char* name;
 } const kShapes[] = {{1080, 1920, "9:16"}, {1080, 2340, "9:19.5"}, {1080, 1440, "3:4"}, {1920, 1080, "16:9"}};
@@ -45,7 +45,7 @@ bool inside(const std::string& child, const std::string& parent) { return child.
 
 // Every pair of visible buttons and texts that overlap, one of them not
 // inside the other; each box must also lie on the screen.
-std::vector<std::string> clashes(const nlohmann::json& dump, const Shape& s) {
+std::vector<std::string> clashes(const nlohmann::json& dump, const ScreenShape& s) {
     std::vector<std::string> out;
     auto boxes = visible(dump, {"button", "text"});
     for (size_t i = 0; i < boxes.size(); ++i) {
@@ -80,19 +80,21 @@ TEST(Layout, VillageControlsClearOfEachOtherAndOfThePickables) {
         g.opts.screen = {s.w, s.h, 420};
         g.start();
         ASSERT_EQ(g.run("load northpolemenu\nframes 1"), "");
-        EXPECT_EQ(clashes(g.dump(), s), std::vector<std::string>{}) << "hint " << s.name;
+        // The village turns the screen to portrait.
+        const ScreenShape shown{g.game->screen().width, g.game->screen().height, s.name};
+        EXPECT_EQ(clashes(g.dump(), shown), std::vector<std::string>{}) << "hint " << s.name;
         ASSERT_EQ(g.run("tap-object Igloos\nframes 2"), "");
         auto d = g.dump();
         ASSERT_TRUE(g.find("Canvas/GameCard")->activeInHierarchy()) << s.name;
-        EXPECT_EQ(clashes(d, s), std::vector<std::string>{}) << "card " << s.name;
+        EXPECT_EQ(clashes(d, shown), std::vector<std::string>{}) << "card " << s.name;
         // The middle of each pickable thing is on the screen and under no panel or control.
         auto cover = visible(d, {"panel", "button"});
         for (auto& o : d["objects"]) {
             if (std::find(std::begin(pickables), std::end(pickables), o["name"]) == std::end(pickables)) continue;
             float x = o["screen"][0], y = o["screen"][1];
-            EXPECT_TRUE(x > 0 && x < s.w && y > 0 && y < s.h) << o["name"] << " " << s.name;
+            EXPECT_TRUE(x > 0 && x < shown.w && y > 0 && y < shown.h) << o["name"] << " " << s.name;
             for (auto& b : cover) {
-                if (b.w >= s.w && b.h >= s.h) continue;  // the whole-screen canvas
+                if (b.w >= shown.w && b.h >= shown.h) continue;  // the whole-screen canvas
                 EXPECT_FALSE(b.contains(x, y)) << o["name"] << " under " << b.path << " " << s.name;
             }
         }
@@ -118,7 +120,8 @@ TEST(Layout, HomeSnowflakesFall) {
     g.start();
     auto flakes = [&] {
         std::vector<float> ys;
-        for (auto& u : g.dump()["ui"])
+        auto d = g.dump();
+        for (auto& u : d["ui"])
             if (u["path"].get<std::string>().find("Snowflakes/Snowflake") != std::string::npos) ys.push_back(u["rect"][1]);
         return ys;
     };

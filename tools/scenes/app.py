@@ -116,7 +116,7 @@ def home_panel():
         obj("Snowflakes", ui=full_panel(), children=flakes),
         landscape(image("TitleStarL", [0.5, 1], 90, "ui-star", [-420, -215]), offset=[-420, -140]),
         landscape(image("TitleStarR", [0.5, 1], 90, "ui-star", [420, -215]), offset=[420, -140]),
-        landscape(label("Title", [0.5, 1], [0, -220], [1000, 220], "Hollyvane", 150, [1, 0.88, 0.45, 1]),
+        landscape(label("Title", [0.5, 1], [0, -220], [1000, 200], "Hollyvane", 150, [1, 0.88, 0.45, 1]),
                   offset=[0, -140], size=[1000, 180]),
         landscape(label("Subtitle", [0.5, 1], [0, -370], [1000, 100], "Where is Santa tonight?", 54, [0.85, 0.9, 1, 1]),
                   offset=[0, -280], size=[1000, 80]),
@@ -141,8 +141,8 @@ def privacy_panel():
     return obj("PrivacyPanel", ui=full_panel([0.04, 0.06, 0.16, 0.97], raycast=True), children=[
         landscape(label("PrivacyTitle", [0.5, 1], [0, -180], [960, 140], "Privacy Policy", 80, [1, 0.88, 0.45, 1]),
                   offset=[0, -100], size=[960, 120]),
-        landscape(label("PrivacyText", [0.5, 0.5], [0, 80], [920, 1100], PRIVACY_TEXT, 42, [0.9, 0.93, 1, 1],
-                        align="upper-left"), offset=[0, 40], size=[1700, 660]),
+        landscape(label("PrivacyText", [0.5, 1], [0, -730], [920, 860], PRIVACY_TEXT, 38, [0.9, 0.93, 1, 1],
+                        align="upper-left"), anchor=[0.5, 0.5], offset=[0, 40], size=[1700, 660]),
         landscape(button("ClosePrivacyButton", [0.5, 0], [0, 200], [500, 120], "Close", [0.75, 0.1, 0.12, 0.95],
                          [bind("App", "UIScript", "hidePrivacyPolicy")], font=50), offset=[0, 110]),
     ])

@@ -120,11 +120,12 @@ def popigloo():
         igloos.append(o)
     # Turned round so that its own -z runs away from the camera: the game
     # sends it off from the front row into the distance, facing the player,
-    # its board on a post above the igloo roofs.
+    # its board on a pole high above the igloo roofs, clear of taps
+    # aimed at the domes.
     sign = obj("TryAgain", [60, 0.5848703, -18.95571], [0, 180, 0], children=[
-        part("Post", "cylinder", DARK_WOOD, [0, 0.8, 0], [0.14, 1.6, 0.14]),
-        obj("Board", [0, 2.4, 0], [0, 180, 0], [3.2, 1.6, 0.08], mesh=mesh("box", WHITE, picture="tryagain")),
-    ], collider={"shape": "box", "center": [0, 2.4, 0], "size": [3.2, 1.6, 0.3]})
+        part("Post", "cylinder", DARK_WOOD, [0, 1.3, 0], [0.14, 2.6, 0.14]),
+        obj("Board", [0, 3.4, 0], [0, 180, 0], [3.2, 1.6, 0.08], mesh=mesh("box", WHITE, picture="tryagain")),
+    ], collider={"shape": "box", "center": [0, 3.4, 0], "size": [3.2, 1.6, 0.3]})
     objects = [
         camera(*IGLOO_CAMERA, background=[0.35, 0.55, 0.85], fov=IGLOO_FOV),
         obj("Sun", rot=[40, -35, 0], light={"type": "directional", "color": [1, 0.97, 0.92], "intensity": 1.1}),
