@@ -113,9 +113,9 @@ TEST(IglooGame, ThreeExplosionsThenSantaAtTheFourthIgloo) {
         if (pop < 4) {
             // The sign was put at its start and has flown on by 0.3 per refresh since.
             Vec3 s = t.game().tryAgain->transform().position();
+            EXPECT_NEAR(s.x, kSignStart.x, 1e-4);
             EXPECT_NEAR(s.y, kSignStart.y, 1e-4);
-            EXPECT_NEAR(s.z, kSignStart.z, 1e-4);
-            float flown = s.x - kSignStart.x, steps = std::round(flown / 0.3f);
+            float flown = s.z - kSignStart.z, steps = std::round(flown / 0.3f);
             EXPECT_NEAR(flown, steps * 0.3f, 1e-4);
             EXPECT_LE(steps, 2);
             EXPECT_EQ(santa->transform().position(), hidden);
@@ -133,9 +133,47 @@ TEST(IglooGame, SignFliesAcrossAtEveryRefresh) {
     Vec3 before = sign->transform().position();
     t.untilRefresh();
     Vec3 after = sign->transform().position();
-    // Along its own -z, which the scene turns to the right across the view.
+    // Along its own -z, which the scene turns away from the camera.
     EXPECT_NEAR(glm::distance(after, before), 0.3f, 1e-4);
-    EXPECT_GT(t.screenOf(after).x, t.screenOf(before).x);
+    EXPECT_GT(after.z, before.z);
+    // Slow enough across the view to be read: its board stays on the screen
+    // for well over a second.
+    int refreshes = 0;
+    auto board = [&] { return t.screenOf(sign->transform().position() + Vec3(0, 3.4f, 0)); };
+    for (Vec2 p = board(); p.x > 0 && p.x < 1080 && p.y > 0 && p.y < 1920 && refreshes < 200; p = board()) {
+        t.untilRefresh();
+        ++refreshes;
+    }
+    EXPECT_GE(refreshes, 45);
+}
+
+TEST(IglooGame, PopsBurstAndTheFindIsShown) {
+    IglooGame t;
+    t.game().santahit = 4;
+    GameObject* banner = t.g.find("Canvas/FoundBanner");
+    EXPECT_FALSE(banner->activeInHierarchy());
+    auto bursts = [] { return Objects::findAll("IglooBurst(Clone)").size(); };
+    for (int pop = 1; pop <= 4; ++pop) {
+        GameObject* igloo = t.igloos().front();
+        Vec3 where = igloo->transform().position();
+        t.tapOneRefresh(t.domeOf(igloo));
+        ASSERT_EQ(t.game().hitcount, pop);
+        if (pop < 4) {
+            ASSERT_GE(bursts(), 1u) << pop;
+            // The newest burst stands where the igloo stood.
+            EXPECT_NEAR(glm::distance(Objects::findAll("IglooBurst(Clone)").back()->transform().position(), where), 0, 1e-4);
+            EXPECT_FALSE(banner->activeInHierarchy());
+        } else {
+            auto sparkle = Objects::findAll("SantaSparkle(Clone)");
+            ASSERT_EQ(sparkle.size(), 1u);
+            EXPECT_NEAR(glm::distance(sparkle[0]->transform().position(), where), 0, 1e-4);
+            EXPECT_TRUE(banner->activeInHierarchy());
+        }
+    }
+    // A burst is short: gone a second later.
+    t.g.frames(70);
+    EXPECT_EQ(bursts(), 0u);
+    EXPECT_TRUE(Objects::findAll("SantaSparkle(Clone)").empty());
 }
 
 TEST(IglooGame, HeldFingerPopsTheIglooBehind) {
@@ -174,7 +212,8 @@ TEST(IglooGame, GroundSignAndSantaAreIgnored) {
             p = t.screenOf({0, 0, -21});
         } else if (target == Sign) {
             // In front of the igloo; two refreshes move it 0.6 of its 3.2 width.
-            t.g.find("TryAgain")->transform().setPosition(ray.origin + ray.direction * 8.0f);
+            // Its board, 3.4 above the sign's foot, across the ray.
+            t.g.find("TryAgain")->transform().setPosition(ray.origin + ray.direction * 8.0f - Vec3(0, 3.4f, 0));
         } else {
             GameObject* santa = t.g.find("Santa");
             santa->transform().setPosition(ray.origin + ray.direction * 8.0f - santa->collider()->center);

@@ -1,5 +1,6 @@
 #include "app/AppSounds.h"
 #include "app/Constants.h"
+#include "app/FallingSnowflake.h"
 #include "app/GameCardPictures.h"
 #include "app/GameComponents.h"
 #include "app/MenuPictures.h"
@@ -26,6 +27,7 @@ void registerAppComponents(Registry& r) {
     HV_REGISTER(r, ObjectClicker);
     HV_REGISTER(r, NorthPoleButtonsScript);
     HV_REGISTER(r, PlaceholderScreen);
+    HV_REGISTER(r, FallingSnowflake);
 }
 
 }  // namespace hv

@@ -14,6 +14,8 @@ void TouchGoMainMenuCS::start() {
 
 void TouchGoMainMenuCS::update() {
     if (!Input::getKeyDown(Key::Escape)) return;
+    // A panel in place of the home panel (the privacy policy) takes the key.
+    if (mainCanvas && !mainCanvas->activeSelf()) return;
     if (gamestate == GAME_STATE_NORMAL)
         gamestate = GAME_STATE_AREYOUSURE;
     else if (gamestate == GAME_STATE_AREYOUSURE)

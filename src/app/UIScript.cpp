@@ -1,6 +1,7 @@
 #include "app/UIScript.h"
 
 #include "platform/DeviceClock.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "tracker/ChristmasCalendar.h"
@@ -9,6 +10,12 @@ namespace hv {
 
 void UIScript::start() {
     if (privacypolicyCanvas) privacypolicyCanvas->setActive(false);
+}
+
+void UIScript::update() {
+    // The back key over the open policy closes it (the quit prompt, which
+    // runs earlier in the frame, leaves the key alone while the policy is up).
+    if (Input::getKeyDown(Key::Escape) && privacypolicyCanvas && privacypolicyCanvas->activeSelf()) hidePrivacyPolicy();
 }
 
 float UIScript::daysToChristmas() {

@@ -11,6 +11,7 @@ public:
     Ref<GameObject> privacypolicyCanvas;
 
     void start() override;
+    void update() override;
     void trackSanta();
     void showTree();
     void showCountdown();

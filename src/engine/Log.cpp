@@ -54,6 +54,9 @@ void write(spdlog::level::level_enum lvl, const std::string& line) {
 }
 }  // namespace
 
+void debug(const std::string& line) {
+    if (gLogger && gLogger->should_log(spdlog::level::debug)) gLogger->debug(redact(line));
+}
 void info(const std::string& line) { write(spdlog::level::info, line); }
 void warn(const std::string& line) { write(spdlog::level::warn, line); }
 void error(const std::string& line) { write(spdlog::level::err, line); }

@@ -313,7 +313,7 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
     if (j.contains("ui")) {
         const Json& u = j["ui"];
         checkKeys(u, {"kind", "anchorMin", "anchorMax", "anchor", "offset", "size", "pivot", "color", "picture", "text", "fontSize", "textColor",
-                      "align", "fill", "fillMethod", "value", "min", "max", "interactable", "raycast", "alpha", "onClick"},
+                      "align", "fill", "fillMethod", "value", "min", "max", "interactable", "raycast", "alpha", "onClick", "landscape"},
                   ctx, "ui");
         auto& ui = obj.addUI();
         ui.kind = choose(u, "kind", UIKind::Panel,
@@ -325,6 +325,19 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
         ui.rect.offset = vec2(u, "offset", Vec2(0), ctx);
         ui.rect.size = vec2(u, "size", Vec2(100), ctx);
         ui.rect.pivot = vec2(u, "pivot", Vec2(0.5f), ctx);
+        if (u.contains("landscape")) {
+            // Keys it leaves out keep the portrait rectangle's values.
+            const Json& l = u["landscape"];
+            checkKeys(l, {"anchorMin", "anchorMax", "anchor", "offset", "size", "pivot"}, ctx, "ui.landscape");
+            UIRectSpec r = ui.rect;
+            if (l.contains("anchor")) r.anchorMin = r.anchorMax = vec2(l, "anchor", Vec2(0.5f), ctx);
+            r.anchorMin = vec2(l, "anchorMin", r.anchorMin, ctx);
+            r.anchorMax = vec2(l, "anchorMax", r.anchorMax, ctx);
+            r.offset = vec2(l, "offset", r.offset, ctx);
+            r.size = vec2(l, "size", r.size, ctx);
+            r.pivot = vec2(l, "pivot", r.pivot, ctx);
+            ui.landscapeRect = r;
+        }
         ui.color = color(u, "color", ui.kind == UIKind::Text ? Color{0, 0, 0, 0} : Color{}, ctx);
         ui.picture = picture(u, "picture", ctx);
         ui.text = text(u, "text", "", ctx);

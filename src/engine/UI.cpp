@@ -26,6 +26,8 @@ Rect UIElement::screenRect() const {
         parent = {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
     }
     float k = UI::scale();
+    auto& screen = Game::current().screen();
+    const UIRectSpec& rect = (landscapeRect && screen.width > screen.height) ? *landscapeRect : this->rect;
     float ax0 = parent.x + rect.anchorMin.x * parent.width, ay0 = parent.y + rect.anchorMin.y * parent.height;
     float ax1 = parent.x + rect.anchorMax.x * parent.width, ay1 = parent.y + rect.anchorMax.y * parent.height;
     float w = (ax1 - ax0) + rect.size.x * k, h = (ay1 - ay0) + rect.size.y * k;

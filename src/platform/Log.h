@@ -4,6 +4,8 @@
 #include <string>
 
 namespace hv::Log {
+// Chatty per-frame lines: left out of the log file at its default level.
+void debug(const std::string& line);
 void info(const std::string& line);
 void warn(const std::string& line);
 void error(const std::string& line);

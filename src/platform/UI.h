@@ -39,6 +39,8 @@ public:
 
     UIKind kind = UIKind::Panel;
     UIRectSpec rect;
+    // Used instead of rect while the screen is wider than tall, when set.
+    std::optional<UIRectSpec> landscapeRect;
     Color color{1, 1, 1, 1};
     PictureRef picture;
     std::string text;

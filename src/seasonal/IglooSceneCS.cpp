@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 
@@ -26,20 +27,21 @@ void IglooSceneCS::start() {
     santahit = Random::range(4, 9);
     hitcount = 0;
     tryAgain = Objects::find("TryAgain");
+    if (foundBanner) foundBanner->setActive(false);
 }
 
 void IglooSceneCS::update() {
     if (Input::getKeyDown(Key::Escape)) SceneManager::loadScene(0);
     if (!refreshGate(updateFrequency, lastUpdate)) return;
     if (tryAgain) tryAgain->transform().translate(Vec3(0, 0, -0.3f), Space::Self);
-    Log::info("touches " + std::to_string(Input::touchCount()) + ", popped " + std::to_string(hitcount) + " of " +
+    Log::debug("touches " + std::to_string(Input::touchCount()) + ", popped " + std::to_string(hitcount) + " of " +
               std::to_string(santahit));
     if (Input::touchCount() == 0) return;
     Camera* cam = Camera::main();
     if (!cam) return;
     RaycastHit hit;
     if (!Physics::raycast(cam->screenPointToRay(Input::getTouch(0).position), hit) || !hit.object) return;
-    Log::info("touched " + hit.object->name());
+    Log::debug("touched " + hit.object->name());
     if (hit.object->name() == "Igloo") pop(*hit.object);
 }
 
@@ -48,10 +50,13 @@ void IglooSceneCS::pop(GameObject& igloo) {
     Objects::destroy(&igloo);
     ++hitcount;
     if (hitcount < santahit) {
+        if (burst) Objects::instantiate(burst, where, Quat(1, 0, 0, 0));
         playSoundOf("ExplodeSoundEmptyObject");
         if (tryAgain) tryAgain->transform().setPosition(Vec3(-2.166311f, 0.5848703f, -18.95571f));
     } else {
         if (GameObject* santa = Objects::find("Santa")) santa->transform().setPosition(where);
+        if (foundBurst) Objects::instantiate(foundBurst, where, Quat(1, 0, 0, 0));
+        if (foundBanner) foundBanner->setActive(true);
         playSoundOf("ChimeSoundEmptyObject");
     }
 }
@@ -64,6 +69,9 @@ void IglooSceneCS::describe(ClassBuilder<IglooSceneCS>& c) {
         .state("santahit", &IglooSceneCS::santahit)
         .state("hitcount", &IglooSceneCS::hitcount)
         .state("tryAgain", &IglooSceneCS::tryAgain)
+        .field("burst", &IglooSceneCS::burst)
+        .field("foundBurst", &IglooSceneCS::foundBurst)
+        .field("foundBanner", &IglooSceneCS::foundBanner)
         .op("goBack", &IglooSceneCS::goBack);
 }
 

@@ -14,6 +14,11 @@ public:
     int32_t santahit = 0;
     int32_t hitcount = 0;
     Ref<GameObject> tryAgain;
+    // Feedback, all optional: a burst where a wrong igloo stood, another
+    // where Santa turns up, and a banner shown once he is found.
+    TemplateRef burst;
+    TemplateRef foundBurst;
+    Ref<GameObject> foundBanner;
 
     void start() override;
     void update() override;

@@ -2,6 +2,7 @@
 #include "platform/Registry.h"
 #include "seasonal/ChristmasCountdownScript.h"
 #include "seasonal/CountdownScriptCS.h"
+#include "seasonal/IglooBurst.h"
 #include "seasonal/IglooContent.h"
 #include "seasonal/IglooSceneCS.h"
 #include "seasonal/RotationNewTreeScript.h"
@@ -14,6 +15,7 @@ void registerSeasonalComponents(Registry& r) {
     HV_REGISTER(r, ChristmasCountdownScript);
     HV_REGISTER(r, RotationNewTreeScript);
     HV_REGISTER(r, IglooSceneCS);
+    HV_REGISTER(r, IglooBurst);
 }
 
 }  // namespace hv

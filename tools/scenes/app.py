@@ -92,38 +92,59 @@ def tile(name, x, y, text, color, op, icon, picture):
     return b
 
 
+def landscape(o, **rect_keys):
+    """Gives an object's UI rectangle a second placement for screens wider
+    than tall (anchor, offset, size, pivot; the rest keeps the portrait one)."""
+    o["ui"]["landscape"] = rect_keys
+    return o
+
+
 def image(name, anchor, size, picture, offset=None, **extra):
     return obj(name, ui=rect("image", anchor, offset, [size, size], picture=picture, raycast=False, **extra))
 
 
 def home_panel():
-    flakes = [image("Snowflake%d" % (i + 1), a, s, "ui-snowflake", color=[1, 1, 1, alpha])
-              for i, (a, s, alpha) in enumerate(MAIN_FLAKES)]
+    flakes = []
+    for i, (a, s, alpha) in enumerate(MAIN_FLAKES):
+        f = image("Snowflake%d" % (i + 1), a, s, "ui-snowflake", color=[1, 1, 1, alpha])
+        # Bigger flakes are nearer, so they fall faster.
+        f["components"] = [comp("FallingSnowflake", speed=round(s * 1.4, 1), sway=12 + (i % 3) * 8, phase=i * 0.7)]
+        flakes.append(f)
+    # Landscape (1920 x 1080 reference): the title block on top, the controls
+    # below it, the policy control in the corner.
     return obj("HomePanel", ui=full_panel(), children=[
         obj("Snowflakes", ui=full_panel(), children=flakes),
-        image("TitleStarL", [0.5, 1], 90, "ui-star", [-420, -215]),
-        image("TitleStarR", [0.5, 1], 90, "ui-star", [420, -215]),
-        label("Title", [0.5, 1], [0, -220], [1000, 220], "Hollyvane", 150, [1, 0.88, 0.45, 1]),
-        label("Subtitle", [0.5, 1], [0, -370], [1000, 100], "Where is Santa tonight?", 54, [0.85, 0.9, 1, 1]),
-        button("TrackSantaButton", [0.5, 0], [0, 665], [1000, 130], "\u2605  Track Santa  \u2605", [0.78, 0.1, 0.13, 0.97],
-               [bind("App", "UIScript", "trackSanta")], font=62),
-        tile("TreeButton", -262, 470, "Christmas Tree", [0.1, 0.5, 0.24, 0.96], "showTree", "TreeIcon", "ui-tree"),
-        tile("CountdownButton", 262, 470, "Countdown", [0.16, 0.32, 0.68, 0.96], "showCountdown", "CountdownIcon",
-             "ui-clock"),
-        tile("IglooButton", -262, 272, "Igloo Game", [0.15, 0.55, 0.72, 0.96], "showIglooGame", "IglooIcon", "ui-igloo"),
-        tile("NorthPoleButton", 262, 272, "North Pole Games", [0.82, 0.5, 0.08, 0.96], "showNorthPoleGamesMenu",
-             "NorthPoleIcon", "ui-gift"),
-        button("PrivacyButton", [0.5, 0], [0, 100], [460, 84], "Privacy Policy", [0.16, 0.18, 0.3, 0.9],
-               [bind("App", "UIScript", "privacyPolicyButtonPressed")], font=36),
+        landscape(image("TitleStarL", [0.5, 1], 90, "ui-star", [-420, -215]), offset=[-420, -140]),
+        landscape(image("TitleStarR", [0.5, 1], 90, "ui-star", [420, -215]), offset=[420, -140]),
+        landscape(label("Title", [0.5, 1], [0, -220], [1000, 200], "Hollyvane", 150, [1, 0.88, 0.45, 1]),
+                  offset=[0, -140], size=[1000, 180]),
+        landscape(label("Subtitle", [0.5, 1], [0, -370], [1000, 100], "Where is Santa tonight?", 54, [0.85, 0.9, 1, 1]),
+                  offset=[0, -280], size=[1000, 80]),
+        landscape(button("TrackSantaButton", [0.5, 0], [0, 665], [1000, 130], "\u2605  Track Santa  \u2605",
+                         [0.78, 0.1, 0.13, 0.97], [bind("App", "UIScript", "trackSanta")], font=62),
+                  offset=[0, 560], size=[1000, 120]),
+        landscape(tile("TreeButton", -262, 470, "Christmas Tree", [0.1, 0.5, 0.24, 0.96], "showTree", "TreeIcon",
+                       "ui-tree"), offset=[-262, 390]),
+        landscape(tile("CountdownButton", 262, 470, "Countdown", [0.16, 0.32, 0.68, 0.96], "showCountdown",
+                       "CountdownIcon", "ui-clock"), offset=[262, 390]),
+        landscape(tile("IglooButton", -262, 272, "Igloo Game", [0.15, 0.55, 0.72, 0.96], "showIglooGame", "IglooIcon",
+                       "ui-igloo"), offset=[-262, 195]),
+        landscape(tile("NorthPoleButton", 262, 272, "North Pole Games", [0.82, 0.5, 0.08, 0.96],
+                       "showNorthPoleGamesMenu", "NorthPoleIcon", "ui-gift"), offset=[262, 195]),
+        landscape(button("PrivacyButton", [0.5, 0], [0, 100], [460, 84], "Privacy Policy", [0.16, 0.18, 0.3, 0.9],
+                         [bind("App", "UIScript", "privacyPolicyButtonPressed")], font=36),
+                  anchor=[1, 0], offset=[-230, 70], size=[380, 84]),
     ])
 
 
 def privacy_panel():
     return obj("PrivacyPanel", ui=full_panel([0.04, 0.06, 0.16, 0.97], raycast=True), children=[
-        label("PrivacyTitle", [0.5, 1], [0, -180], [960, 140], "Privacy Policy", 80, [1, 0.88, 0.45, 1]),
-        label("PrivacyText", [0.5, 0.5], [0, 80], [920, 1100], PRIVACY_TEXT, 42, [0.9, 0.93, 1, 1], align="upper-left"),
-        button("ClosePrivacyButton", [0.5, 0], [0, 200], [500, 120], "Close", [0.75, 0.1, 0.12, 0.95],
-               [bind("App", "UIScript", "hidePrivacyPolicy")], font=50),
+        landscape(label("PrivacyTitle", [0.5, 1], [0, -180], [960, 140], "Privacy Policy", 80, [1, 0.88, 0.45, 1]),
+                  offset=[0, -100], size=[960, 120]),
+        landscape(label("PrivacyText", [0.5, 1], [0, -730], [920, 860], PRIVACY_TEXT, 38, [0.9, 0.93, 1, 1],
+                        align="upper-left"), anchor=[0.5, 0.5], offset=[0, 40], size=[1700, 660]),
+        landscape(button("ClosePrivacyButton", [0.5, 0], [0, 200], [500, 120], "Close", [0.75, 0.1, 0.12, 0.95],
+                         [bind("App", "UIScript", "hidePrivacyPolicy")], font=50), offset=[0, 110]),
     ])
 
 
@@ -159,8 +180,10 @@ def main():
                                for i, (x, y, s) in enumerate(MAIN_STARS)]),
         obj("Canvas", ui=full_panel(), children=[home_panel(), privacy_panel()]),
         obj("App", components=[
-            comp("UIScript", thecanvas="Canvas/HomePanel", privacypolicyCanvas="Canvas/PrivacyPanel"),
+            # The quit prompt reads the back key before the home screen's
+            # policy panel closes on it.
             comp("TouchGoMainMenuCS", mainCanvas="Canvas/HomePanel"),
+            comp("UIScript", thecanvas="Canvas/HomePanel", privacypolicyCanvas="Canvas/PrivacyPanel"),
             comp("ScreenLoggerScript"), comp("PlayerPrefsManager"), comp("Constants"), comp("DelmeCapScript"),
         ]),
     ]
@@ -280,7 +303,9 @@ def lamp(index, pos):
         part("Bulb", "sphere", WINDOW, [0, 2.35, 0], [0.35, 0.35, 0.35], **glowing(WINDOW)),
         part("Hat", "cone", [0.15, 0.15, 0.18], [0, 2.62, 0], [0.45, 0.25, 0.45]),
         obj("GlowLight%d" % index, [0, 2.4, 0],
-            light={"type": "point", "color": [1, 0.8, 0.45], "intensity": 0, "range": 6}),
+            # The glow drives the intensity from 0 to 8; a dim colour keeps
+            # the top of the pulse a warm glow rather than a white flash.
+            light={"type": "point", "color": [0.2, 0.15, 0.08], "intensity": 0, "range": 5}),
     ])
 
 
@@ -322,28 +347,34 @@ def northpolemenu():
             obj("TopBar", ui={"kind": "panel", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                                "size": [0, 190], "color": [0.05, 0.07, 0.18, 0.8], "raycast": True}, children=[
                 back_button([0, 0.5], [150, 0], [240, 120], [bind(*npb, "goBack")]),
-                obj("Heading", ui=rect("text", [0.5, 0.5], [40, 0], [420, 150], text="North Pole",
+                # Between the back control (30-270) and Wrap Gifts (790-1050).
+                obj("Heading", ui=rect("text", [0.5, 0.5], [-10, 0], [440, 150], text="North Pole",
                                         fontSize=64, textColor=[1, 0.9, 0.55, 1])),
-                button("WrapGiftsButton", [1, 0.5], [-175, 0], [300, 120], "Wrap Gifts", BUTTON_GREEN,
-                       [bind(*npb, "openWrapGifts")], font=44),
+                button("WrapGiftsButton", [1, 0.5], [-160, 0], [260, 120], "Wrap Gifts", BUTTON_GREEN,
+                       [bind(*npb, "openWrapGifts")], font=42),
             ]),
             obj("Hint", ui={"kind": "panel", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
                             "offset": [0, 40], "size": [-80, 230], "color": [0.05, 0.07, 0.18, 0.75],
-                            "raycast": False}, children=[
-                obj("HintText", ui=rect("text", [0.5, 0.5], [0, 0], [960, 200],
+                            "raycast": False, "landscape": {"size": [-80, 170]}}, children=[
+                landscape(obj("HintText", ui=rect("text", [0.5, 0.5], [0, 0], [960, 200],
                                          text="Tap a workshop, the reindeer,\nthe goal or the igloos to choose a game",
-                                         fontSize=46, textColor=[1, 1, 1, 1])),
+                                         fontSize=46, textColor=[1, 1, 1, 1])), size=[1600, 150]),
             ]),
+            # Low enough to leave the igloos in sight on a 3:4 screen; in
+            # landscape a card in the lower right corner, clear of the village.
             obj("GameCard", ui={"kind": "panel", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
-                                "offset": [0, 40], "size": [-80, 520], "color": [0.97, 0.95, 0.9, 0.96],
-                                "raycast": True}, children=[
-                obj("CardTitle", ui=rect("text", [0.5, 1], [0, -70], [900, 110], text="",
-                                          fontSize=68, textColor=[0.6, 0.05, 0.08, 1])),
-                obj("CardPicture", ui=rect("button", [0, 0.5], [220, -40], [330, 330], color=[1, 1, 1, 1],
-                                            picture="gift",
-                                            onClick=[bind(*npb, "playGame")])),
-                button("PlayButton", [1, 0.5], [-250, -40], [380, 170], "Play", [0.1, 0.55, 0.2, 1],
-                       [bind(*npb, "playGame")], font=72),
+                                "offset": [0, 40], "size": [-80, 420], "color": [0.97, 0.95, 0.9, 0.96],
+                                "raycast": True, "landscape": {"anchor": [1, 0], "pivot": [1, 0], "offset": [-40, 40],
+                                                               "size": [600, 420]}}, children=[
+                landscape(obj("CardTitle", ui=rect("text", [0.5, 1], [0, -60], [900, 100], text="",
+                                                    fontSize=64, textColor=[0.6, 0.05, 0.08, 1])),
+                          size=[560, 100]),
+                landscape(obj("CardPicture", ui=rect("button", [0, 0.5], [200, -45], [270, 270], color=[1, 1, 1, 1],
+                                                      picture="gift", onClick=[bind(*npb, "playGame")])),
+                          offset=[150, -40], size=[240, 240]),
+                landscape(button("PlayButton", [1, 0.5], [-250, -45], [380, 160], "Play", [0.1, 0.55, 0.2, 1],
+                                 [bind(*npb, "playGame")], font=72),
+                          offset=[-165, -40], size=[270, 150]),
             ]),
         ]),
         obj("Buttons", components=[comp("NorthPoleButtonsScript"), comp("ScreenLoggerScript")]),

@@ -98,15 +98,34 @@ SANTA_CHEERING = [{"name": "Arm" + side, "position": [sx * 0.69, 1.53, 0], "rota
                  [{"name": "Mitten" + side, "position": [sx * 0.92, 1.8, 0]} for side, sx in (("L", -1), ("R", 1))]
 
 
+def burst(name, chunk_color, flash_color, chunks=10):
+    """A burst template: chunks around the middle fly out along where they
+    sit, a flash swells and fades (component IglooBurst)."""
+    kids = [part("Flash", "sphere", flash_color, [0, 1.0, 0], [2.6, 2.6, 2.6], unlit=True)]
+    for i in range(chunks):
+        a = i * 2 * math.pi / chunks
+        up = 0.5 + (i % 3) * 0.25
+        size = 0.32 + (i % 4) * 0.08
+        kids.append(part("Chunk%d" % (i + 1), "box", chunk_color,
+                         [round(math.cos(a) * 0.6, 3), round(up, 3), round(math.sin(a) * 0.6, 3)],
+                         [size, size * 0.8, size], [i * 37 % 90, i * 53 % 180, 0]))
+    return obj(name, children=kids, components=[comp("IglooBurst")])
+
+
 def popigloo():
     igloos = []
     for i, (x, z, r) in enumerate(IGLOOS):
         o = igloo_dome("Igloo", [x, 0, z], r, [-15, 10, 25, -30, 5, 20, -10, 15, 30][i])
         o["collider"] = {"shape": "sphere", "radius": r}
         igloos.append(o)
-    sign = obj("TryAgain", [60, 0.5848703, -18.95571], [0, 270, 0], children=[
-        obj("Board", [0, 0.45, 0], [0, 90, 0], [3.2, 1.6, 0.08], mesh=mesh("box", WHITE, picture="tryagain")),
-    ], collider={"shape": "box", "center": [0, 0.45, 0], "size": [0.2, 1.6, 3.2]})
+    # Turned round so that its own -z runs away from the camera: the game
+    # sends it off from the front row into the distance, facing the player,
+    # its board on a pole high above the igloo roofs, clear of taps
+    # aimed at the domes.
+    sign = obj("TryAgain", [60, 0.5848703, -18.95571], [0, 180, 0], children=[
+        part("Post", "cylinder", DARK_WOOD, [0, 1.3, 0], [0.14, 2.6, 0.14]),
+        obj("Board", [0, 3.4, 0], [0, 180, 0], [3.2, 1.6, 0.08], mesh=mesh("box", WHITE, picture="tryagain")),
+    ], collider={"shape": "box", "center": [0, 3.4, 0], "size": [3.2, 1.6, 0.3]})
     objects = [
         camera(*IGLOO_CAMERA, background=[0.35, 0.55, 0.85], fov=IGLOO_FOV),
         obj("Sun", rot=[40, -35, 0], light={"type": "directional", "color": [1, 0.97, 0.92], "intensity": 1.1}),
@@ -127,9 +146,15 @@ def popigloo():
                                     fontSize=84, textColor=[0.75, 0.05, 0.1, 1])),
             obj("HintText", ui=rect("text", [0.5, 1], [0, -250], [1000, 90], text="Tap the igloos to find him",
                                      fontSize=48, textColor=[0.1, 0.15, 0.35, 1])),
+            obj("FoundBanner", ui=rect("panel", [0.5, 0.5], [0, 330], [860, 170], color=[0.75, 0.08, 0.12, 0.92],
+                                        raycast=False), children=[
+                obj("FoundText", ui=rect("text", [0.5, 0.5], [0, 0], [840, 150], text="You found Santa!",
+                                          fontSize=80, textColor=[1, 0.9, 0.5, 1], raycast=False)),
+            ]),
             back_button([0.5, 0], [0, 150], [420, 140], [bind("Game", "IglooSceneCS", "goBack")], font=60),
         ]),
-        obj("Game", components=[comp("IglooSceneCS"), comp("ScreenLoggerScript")]),
+        obj("Game", components=[comp("IglooSceneCS", burst="IglooBurst", foundBurst="SantaSparkle",
+                                     foundBanner="Canvas/FoundBanner"), comp("ScreenLoggerScript")]),
     ]
     return {"name": "popigloo", "fog": {"enabled": True, "color": [0.75, 0.85, 0.97], "density": 0.008},
             "ambient": [0.55, 0.6, 0.7], "objects": objects}
@@ -168,4 +193,6 @@ if __name__ == "__main__":
     if "--check" in sys.argv:
         check()
     else:
-        run("seasonal.py", scenes=[tree(), popigloo(), countdown()])
+        run("seasonal.py", scenes=[tree(), popigloo(), countdown()],
+            templates=[burst("IglooBurst", [0.93, 0.96, 1.0], [1, 1, 1, 0.85]),
+                       burst("SantaSparkle", GOLD, [1, 0.9, 0.4, 0.7], chunks=14)])

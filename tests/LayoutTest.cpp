@@ -1,0 +1,139 @@
+// Screen layouts from the dump at phone, tall phone, tablet and desktop
+// shapes: no two controls overlap, the village's pickable things stay in
+// sight of the card and the top bar, and the home screen's back-key rules
+// around the privacy policy.
+#include <gtest/gtest.h>
+
+#include "TestGame.h"
+#include "app/TouchGoMainMenuCS.h"
+
+using namespace hv;
+
+namespace {
+
+struct ScreenShape {
+    int w, h;
+    const char* name;
+} const kShapes[] = {{1080, 1920, "9:16"}, {1080, 2340, "9:19.5"}, {1080, 1440, "3:4"}, {1920, 1080, "16:9"}};
+
+struct Box {
+    std::string path;
+    float x, y, w, h;
+    bool overlaps(const Box& o) const {
+        const float e = 0.5f;  // touching edges are fine
+        return x + e < o.x + o.w && o.x + e < x + w && y + e < o.y + o.h && o.y + e < y + h;
+    }
+    bool contains(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
+};
+
+Box boxOf(const nlohmann::json& u) {
+    auto& r = u["rect"];
+    return {u["path"], r[0], r[1], r[2], r[3]};
+}
+
+std::vector<Box> visible(const nlohmann::json& dump, std::initializer_list<const char*> kinds) {
+    std::vector<Box> out;
+    for (auto& u : dump["ui"]) {
+        if (!u["visible"].get<bool>()) continue;
+        for (const char* k : kinds)
+            if (u["kind"] == k) out.push_back(boxOf(u));
+    }
+    return out;
+}
+
+bool inside(const std::string& child, const std::string& parent) { return child.rfind(parent + "/", 0) == 0; }
+
+// Every pair of visible buttons and texts that overlap, one of them not
+// inside the other; each box must also lie on the screen.
+std::vector<std::string> clashes(const nlohmann::json& dump, const ScreenShape& s) {
+    std::vector<std::string> out;
+    auto boxes = visible(dump, {"button", "text"});
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        auto& a = boxes[i];
+        if (a.x < -0.5f || a.y < -0.5f || a.x + a.w > s.w + 0.5f || a.y + a.h > s.h + 0.5f) out.push_back(a.path + " off the screen");
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            auto& b = boxes[j];
+            if (inside(a.path, b.path) || inside(b.path, a.path)) continue;
+            if (a.overlaps(b)) out.push_back(a.path + " / " + b.path);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Layout, HomeAndPolicyControlsDoNotOverlap) {
+    for (auto& s : kShapes) {
+        test::TestGame g;
+        g.opts.screen = {s.w, s.h, 420};
+        g.start();
+        EXPECT_EQ(clashes(g.dump(), s), std::vector<std::string>{}) << "home " << s.name;
+        ASSERT_EQ(g.run("press PrivacyButton\nframes 1"), "");
+        EXPECT_EQ(clashes(g.dump(), s), std::vector<std::string>{}) << "policy " << s.name;
+    }
+}
+
+TEST(Layout, VillageControlsClearOfEachOtherAndOfThePickables) {
+    const char* pickables[] = {"House1", "House2", "House3", "Reindeers", "Football", "Igloos"};
+    for (auto& s : kShapes) {
+        test::TestGame g;
+        g.opts.screen = {s.w, s.h, 420};
+        g.start();
+        ASSERT_EQ(g.run("load northpolemenu\nframes 1"), "");
+        // The village turns the screen to portrait.
+        const ScreenShape shown{g.game->screen().width, g.game->screen().height, s.name};
+        EXPECT_EQ(clashes(g.dump(), shown), std::vector<std::string>{}) << "hint " << s.name;
+        ASSERT_EQ(g.run("tap-object Igloos\nframes 2"), "");
+        auto d = g.dump();
+        ASSERT_TRUE(g.find("Canvas/GameCard")->activeInHierarchy()) << s.name;
+        EXPECT_EQ(clashes(d, shown), std::vector<std::string>{}) << "card " << s.name;
+        // The middle of each pickable thing is on the screen and under no panel or control.
+        auto cover = visible(d, {"panel", "button"});
+        for (auto& o : d["objects"]) {
+            if (std::find(std::begin(pickables), std::end(pickables), o["name"]) == std::end(pickables)) continue;
+            float x = o["screen"][0], y = o["screen"][1];
+            EXPECT_TRUE(x > 0 && x < shown.w && y > 0 && y < shown.h) << o["name"] << " " << s.name;
+            for (auto& b : cover) {
+                if (b.w >= shown.w && b.h >= shown.h) continue;  // the whole-screen canvas
+                EXPECT_FALSE(b.contains(x, y)) << o["name"] << " under " << b.path << " " << s.name;
+            }
+        }
+    }
+}
+
+TEST(Layout, EscapeClosesThePolicyAndOtherwiseOpensTheQuitPrompt) {
+    test::TestGame g;
+    g.start();
+    auto* prompt = g.component<TouchGoMainMenuCS>("App");
+    const char* escape = "key down escape\nframes 1\nkey up escape\nframes 1";
+    ASSERT_EQ(g.run("press PrivacyButton\nframes 1"), "");
+    ASSERT_EQ(g.run(escape), "");
+    EXPECT_FALSE(g.find("Canvas/PrivacyPanel")->activeSelf());
+    EXPECT_TRUE(g.find("Canvas/HomePanel")->activeSelf());
+    EXPECT_EQ(prompt->gamestate, prompt->GAME_STATE_NORMAL);
+    ASSERT_EQ(g.run(escape), "");
+    EXPECT_EQ(prompt->gamestate, prompt->GAME_STATE_AREYOUSURE);
+}
+
+TEST(Layout, HomeSnowflakesFall) {
+    test::TestGame g;
+    g.start();
+    auto flakes = [&] {
+        std::vector<float> ys;
+        auto d = g.dump();
+        for (auto& u : d["ui"])
+            if (u["path"].get<std::string>().find("Snowflakes/Snowflake") != std::string::npos) ys.push_back(u["rect"][1]);
+        return ys;
+    };
+    auto before = flakes();
+    ASSERT_FALSE(before.empty());
+    g.frames(60);
+    auto after = flakes();
+    ASSERT_EQ(after.size(), before.size());
+    int fell = 0;
+    for (size_t i = 0; i < before.size(); ++i) fell += after[i] < before[i];
+    EXPECT_EQ(fell, static_cast<int>(before.size()));
+    // Well below the screen they come round again from above.
+    g.frames(60 * 60);
+    for (float y : flakes()) EXPECT_GT(y, -200.0f);
+}
