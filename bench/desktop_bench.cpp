@@ -181,6 +181,12 @@ int main(int argc, char** argv) {
         hv::DesktopSession s(gameCommandLine(), {.vsync = false, .scripted = true});
         frameTimes("home screen \"main\"", frames, [&] { s.frame(1.0 / 60.0); });
         std::printf("%-34s %d draw calls a frame\n", "", s.backend().lastDrawCalls());
+        for (const char* scene : {"SoccerCharacterSelect", "SoccerGamePlay"}) {
+            s.game().requestLoad(scene);
+            s.frame(1.0 / 60.0);
+            frameTimes((std::string("\"") + scene + "\"").c_str(), frames, [&] { s.frame(1.0 / 60.0); });
+            std::printf("%-34s %d draw calls a frame\n", "", s.backend().lastDrawCalls());
+        }
     }
     std::filesystem::remove_all(gameCommandLine().game.dataDir);
     return 0;

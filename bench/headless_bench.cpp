@@ -48,6 +48,8 @@ BENCHMARK_CAPTURE(FrameCost, northpolemenu, "northpolemenu")->Unit(benchmark::kM
 BENCHMARK_CAPTURE(FrameCost, popigloo, "popigloo")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FrameCost, one, "one")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FrameCost, countdown, "countdown")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrameCost, SoccerCharacterSelect, "SoccerCharacterSelect")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrameCost, SoccerGamePlay, "SoccerGamePlay")->Unit(benchmark::kMicrosecond);
 
 void SceneSwitch(benchmark::State& state) {
     hv::registerGameComponents(hv::registry());
