@@ -316,6 +316,8 @@ TEST(SoccerPenalty, OnlyTheChosenKickerStaysAndMenuAndQuitPrompt) {
         EXPECT_EQ(t.ball().boy.get(), t.g.find("Kicker" + std::to_string(k)));
     }
     Penalty t;
+    ASSERT_EQ(t.g.run("key down escape\nframes 1\nkey up escape\nframes 2"), "");
+    EXPECT_EQ(t.g.game->activeSceneName(), "SoccerGamePlay");  // the back key does nothing here
     ASSERT_EQ(t.g.run("press QuitButton"), "");
     EXPECT_TRUE(t.shown("Canvas/QuitPrompt"));
     ASSERT_EQ(t.g.run("press NoButton"), "");

@@ -138,6 +138,8 @@ TEST(SoccerSelect, NavigationShareLinkSocialScreensAndQuitPrompt) {
 
     Select s;
     s.open();
+    ASSERT_EQ(s.g.run("key down escape\nframes 1\nkey up escape\nframes 2"), "");
+    EXPECT_EQ(s.g.game->activeSceneName(), "SoccerCharacterSelect");  // the back key does nothing here
     s.g.dump();  // empties the lists of what happened
     ASSERT_EQ(s.g.run("press ShareButton\npress LikeUsButton"), "");
     auto intents = s.g.dump()["intents"];
