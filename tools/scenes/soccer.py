@@ -55,7 +55,6 @@ def kick_force(place):
 GRASS = [0.2, 0.55, 0.25]
 GRASS_LIGHT = [0.25, 0.62, 0.3]
 SKY = [0.45, 0.68, 0.92]
-NAVY = [0.08, 0.12, 0.3]
 PANEL = [0.06, 0.09, 0.22, 0.9]
 BUTTON_RED = [0.75, 0.1, 0.12, 0.95]
 BUTTON_GREEN = [0.1, 0.55, 0.22, 0.97]
@@ -326,8 +325,8 @@ KICKER_SPOT = [-0.9, 0, BALL_START[2] - 1.4]
 RUN_UP = [0.77, 0, 1.05]
 CAMERAS = [
     ("Main Camera", [0, 3.0, -21], [8, 0, 0], 40),
-    ("SideCamera", [-9, 4.5, -9], [20, 45, 0], 50),
-    ("GoalCamera", [1.5, 3.2, 5.2], [14, 192, 0], 60),
+    ("SideCamera", [-8, 6, -16], [22, 36, 0], 50),
+    ("GoalCamera", [1.5, 6.5, 9.5], [22, 186, 0], 50),
 ]
 
 
@@ -376,7 +375,7 @@ def penalty():
         quit_prompt(game, (game, "FootballScript", "_Quit")),
     ])
     cams = []
-    for i, (name, pos, rot, fov) in enumerate(CAMERAS):
+    for name, pos, rot, fov in CAMERAS:
         cams.append(camera(pos, rot, background=SKY, fov=fov, name=name))
     the_ball = use("SoccerBall", game, components=[
         comp("FootballScript",
