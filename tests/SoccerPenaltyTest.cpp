@@ -125,11 +125,14 @@ TEST(SoccerPenalty, AccurateShotsScoreUnlessSantaDivesToThatPlace) {
     Penalty t;
     for (int place = 0; place < 6; ++place)
         for (int dive = 0; dive < 6; ++dive) {
-            int before = t.ball().score;
-            bool goal = t.shot(place, 1.0f, dive);
+            ASSERT_EQ(t.g.run("load SoccerGamePlay"), "");  // a fresh scene is quicker than waiting for the reset
+            t.aimAndStop(place, 1.0f, dive);
+            t.seconds(3.8f);  // past the miss check
+            bool goal = t.ball().scored;
             EXPECT_EQ(goal, place != dive) << "shot at " << place << ", Santa dives to " << kDives[dive];
-            EXPECT_EQ(t.ball().score, goal ? before + 1 : 0);  // one goal per shot at most
+            EXPECT_EQ(t.ball().score, goal ? 1 : 0);  // one goal per shot at most
         }
+    ASSERT_EQ(t.g.run("load SoccerGamePlay"), "");
     // The gauge's bounds are accurate too.
     EXPECT_TRUE(t.shot(0, 0.8f, 3));
     EXPECT_TRUE(t.shot(3, 1.1f, 0));
