@@ -30,16 +30,16 @@ struct Penalty {
         CharacterSelect::shared().characterSelected = kicker;
         EXPECT_EQ(g.run("load SoccerGamePlay"), "");
     }
-    FootballScript& ball() { return *g.component<FootballScript>("Ball"); }
-    SantaControls& santa() { return *g.component<SantaControls>("Santa"); }
-    GameObject& net() { return *g.find("Goal/GoalPost"); }
+    FootballScript& ball() { return *g.component<FootballScript>("SoccerBall"); }
+    SantaControls& santa() { return *g.component<SantaControls>("SoccerSanta"); }
+    GameObject& net() { return *g.find("SoccerGoal/GoalPost"); }
     bool shown(const std::string& path) { return g.find(path)->activeInHierarchy(); }
     std::string message() { return shown("Canvas/MessageBox") ? g.find("Canvas/MessageBox/ScoredText")->ui()->text : ""; }
     std::string text(const std::string& path) { return g.find(path)->ui()->text; }
     void seconds(float s) { ASSERT_EQ(g.run("seconds " + std::to_string(s)), ""); }
     int sounds(int index) {
         int n = 0;
-        for (auto& s : g.game->recorder().allSounds) n += s["object"] == "Ball" && s["index"] == index && s["action"] == "play";
+        for (auto& s : g.game->recorder().allSounds) n += s["object"] == "SoccerBall" && s["index"] == index && s["action"] == "play";
         return n;
     }
     // Aims at a place, stops the gauge at v and, when dive is given, makes
@@ -67,7 +67,7 @@ struct Penalty {
 TEST(SoccerPenalty, AShotRunsOnItsTimings) {
     Penalty t;
     auto& b = t.ball();
-    GameObject* kicker = t.g.find("Kicker0");
+    GameObject* kicker = t.g.find("SoccerKicker0");
     Vec3 start = b.transform().position();
     EXPECT_FALSE(t.shown("Canvas/Gauge"));
     EXPECT_FALSE(t.shown("Canvas/ShootButton"));
@@ -103,7 +103,7 @@ TEST(SoccerPenalty, AShotRunsOnItsTimings) {
     EXPECT_EQ(t.sounds(0), 1);
     EXPECT_FALSE(t.shown("Canvas/Gauge"));
     EXPECT_FALSE(t.shown("Canvas/ShootButton"));
-    std::string dive = t.g.find("Santa")->animator()->currentStateName();
+    std::string dive = t.g.find("SoccerSanta")->animator()->currentStateName();
     EXPECT_EQ(dive.rfind("Catch", 0), 0u) << dive;
     t.seconds(2.05f);  // 3.8 s
     EXPECT_NE(t.message(), "");
@@ -112,7 +112,7 @@ TEST(SoccerPenalty, AShotRunsOnItsTimings) {
     EXPECT_FALSE(b.tr->enabled);
     EXPECT_TRUE(b.detectGoal);
     EXPECT_FALSE(b.scored);
-    EXPECT_EQ(t.g.find("Santa")->transform().position(), t.santa().originalPos);
+    EXPECT_EQ(t.g.find("SoccerSanta")->transform().position(), t.santa().originalPos);
     EXPECT_EQ(t.sounds(0), 1);  // one kick for the two taps
     t.seconds(0.5f);  // 5.3 s: ready again
     EXPECT_TRUE(b.tr->enabled);
@@ -234,8 +234,8 @@ TEST(SoccerPenalty, CrossingThreeHundredUnlocksKickerOneWithACongratulation) {
     Store::setInt("giftsWon", 299);
     CharacterSelect::shared().characterSelected = 0;
     ASSERT_EQ(g.run("load SoccerGamePlay"), "");
-    auto& b = *g.component<FootballScript>("Ball");
-    GameObject& net = *g.find("Goal/GoalPost");
+    auto& b = *g.component<FootballScript>("SoccerBall");
+    GameObject& net = *g.find("SoccerGoal/GoalPost");
     auto message = [&] { return g.find("Canvas/MessageBox")->activeInHierarchy() ? g.find("Canvas/MessageBox/ScoredText")->ui()->text : ""; };
     const std::string congrats = "Congratulations!\nYou have unlocked a new character";
     EXPECT_EQ(b.giftsWon, 299);
@@ -262,7 +262,7 @@ TEST(SoccerPenalty, CrossingThreeHundredUnlocksKickerOneWithACongratulation) {
     h.start();
     Store::setInt("giftsWon", 999);
     ASSERT_EQ(h.run("load SoccerGamePlay"), "");
-    h.component<FootballScript>("Ball")->onCollisionEnter(*h.find("Goal/GoalPost"));
+    h.component<FootballScript>("SoccerBall")->onCollisionEnter(*h.find("SoccerGoal/GoalPost"));
     EXPECT_EQ(Store::getInt("unlockedCharacters1"), 1);
     EXPECT_EQ(Store::getInt("unlockedCharacters2"), 1);
 }
@@ -275,7 +275,7 @@ TEST(SoccerPenalty, SantaChoosesHisDiveByKickerAndStreak) {
                  {1, 0, 0, 0},          {1, 7, 0, 0},          {2, 0, 0, 0},             {2, 12, 0, 0}};
     Penalty t;
     auto& santa = t.santa();
-    Animator* anim = t.g.find("Santa")->animator();
+    Animator* anim = t.g.find("SoccerSanta")->animator();
     for (auto& c : cases) {
         CharacterSelect::shared().characterSelected = c.kicker;
         const int n = 3000;
@@ -315,8 +315,8 @@ TEST(SoccerPenalty, CameraButtonStepsThroughTheCamerasAndWraps) {
 TEST(SoccerPenalty, OnlyTheChosenKickerStaysAndMenuAndQuitPrompt) {
     for (int k = 0; k < 3; ++k) {
         Penalty t(k);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(t.shown("Kicker" + std::to_string(i)), i == k);
-        EXPECT_EQ(t.ball().boy.get(), t.g.find("Kicker" + std::to_string(k)));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(t.shown("SoccerKicker" + std::to_string(i)), i == k);
+        EXPECT_EQ(t.ball().boy.get(), t.g.find("SoccerKicker" + std::to_string(k)));
     }
     Penalty t;
     ASSERT_EQ(t.g.run("key down escape\nframes 1\nkey up escape\nframes 2"), "");

@@ -24,7 +24,7 @@ struct Select {
     int figure() {
         int seen = -1, count = 0;
         for (int i = 0; i < 3; ++i)
-            if (shown("Kicker" + std::to_string(i))) seen = i, ++count;
+            if (shown("SoccerKicker" + std::to_string(i))) seen = i, ++count;
         return count == 1 ? seen : -1;
     }
     void next() { ASSERT_EQ(g.run("press NextButton"), ""); }
@@ -92,9 +92,9 @@ TEST(SoccerSelect, PlayStartsTheChosenKickerAndComingBackShowsKickerZero) {
     ASSERT_EQ(s.g.run("press PlayButton\nframes 1"), "");
     ASSERT_EQ(s.g.game->activeSceneName(), "SoccerGamePlay");
     EXPECT_EQ(s.chosen(), 2);
-    EXPECT_TRUE(s.shown("Kicker2"));
-    EXPECT_FALSE(s.shown("Kicker0"));
-    EXPECT_FALSE(s.shown("Kicker1"));
+    EXPECT_TRUE(s.shown("SoccerKicker2"));
+    EXPECT_FALSE(s.shown("SoccerKicker0"));
+    EXPECT_FALSE(s.shown("SoccerKicker1"));
 
     ASSERT_EQ(s.g.run("press MenuButton\nframes 1"), "");
     ASSERT_EQ(s.g.game->activeSceneName(), "SoccerCharacterSelect");
@@ -103,8 +103,8 @@ TEST(SoccerSelect, PlayStartsTheChosenKickerAndComingBackShowsKickerZero) {
     EXPECT_TRUE(s.shown("Canvas/PlayButton"));
     ASSERT_EQ(s.g.run("press PlayButton\nframes 1"), "");
     EXPECT_EQ(s.chosen(), 0);
-    EXPECT_TRUE(s.shown("Kicker0"));
-    EXPECT_FALSE(s.shown("Kicker2"));
+    EXPECT_TRUE(s.shown("SoccerKicker0"));
+    EXPECT_FALSE(s.shown("SoccerKicker2"));
 }
 
 TEST(SoccerSelect, AKickerUnlockedInTheGameShowsUnlockedNextTime) {
@@ -113,8 +113,8 @@ TEST(SoccerSelect, AKickerUnlockedInTheGameShowsUnlockedNextTime) {
     s.open();
     ASSERT_EQ(s.g.run("press PlayButton\nframes 1"), "");
     ASSERT_EQ(s.g.game->activeSceneName(), "SoccerGamePlay");
-    GameObject* ball = s.g.find("Ball");
-    GameObject* net = s.g.find("Goal/GoalPost");
+    GameObject* ball = s.g.find("SoccerBall");
+    GameObject* net = s.g.find("SoccerGoal/GoalPost");
     ASSERT_TRUE(ball && net);
     for (auto& c : ball->components()) c->onCollisionEnter(*net);  // a goal
     EXPECT_EQ(Store::getInt("unlockedCharacters1"), 1);

@@ -8,11 +8,10 @@ Run it with no arguments to rewrite the files under assets/ (or --out DIR).
 --check prints where the six shots and Santa's six dives meet the goal.
 """
 import math
-import os
 import sys
 
-from common import (BLACK, DARK_WOOD, GOLD, PINE, RED, SKIN, SNOW, WHITE, _out_root, _stamp, _write, bind, button,
-                    camera, comp, full_panel, label, obj, part, rect, run, use)
+from common import (BLACK, GOLD, RED, SKIN, SNOW, WHITE, bind, button, camera, comp, full_panel, label, obj, part,
+                    pine, rect, run, run_controllers, use)
 
 SOURCE = "soccer.py"
 
@@ -204,16 +203,6 @@ def soccer_goal():
     return obj("SoccerGoal", children=kids)
 
 
-def pine(name, pos, height):
-    s = height
-    return obj(name, pos, children=[
-        part("Trunk", "cylinder", DARK_WOOD, [0, s * 0.08, 0], [s * 0.12, s * 0.16, s * 0.12]),
-        part("Low", "cone", PINE, [0, s * 0.38, 0], [s * 0.62, s * 0.5, s * 0.62]),
-        part("High", "cone", PINE, [0, s * 0.68, 0], [s * 0.45, s * 0.45, s * 0.45]),
-        part("Cap", "cone", SNOW, [0, s * 0.88, 0], [s * 0.2, s * 0.2, s * 0.2]),
-    ])
-
-
 def pitch():
     """Grass in stripes with snow around it, the lines, and the boards."""
     stripes = [part("Stripe%d" % i, "box", GRASS if i % 2 else GRASS_LIGHT, [0, -0.05, -22 + 4 * i + 2], [30, 0.1, 4])
@@ -269,7 +258,7 @@ SELECT_SPOT = [0, 0, 0]
 
 
 def character_select():
-    kickers = [use("SoccerKicker%d" % i, "Kicker%d" % i, position=SELECT_SPOT, rotation=[0, 200, 0], active=i == 0)
+    kickers = [use("SoccerKicker%d" % i, position=SELECT_SPOT, rotation=[0, 200, 0], active=i == 0)
                for i in range(3)]
     sel = "Select"
     c = lambda op: [bind(sel, "CharacterSelect", op)]
@@ -300,7 +289,7 @@ def character_select():
         part("Pedestal", "cylinder", [0.85, 0.9, 1.0], [0, -0.15, 0], [2.2, 0.3, 2.2]),
         part("PedestalRim", "cylinder", GOLD, [0, -0.02, 0], [2.3, 0.06, 2.3]),
         part("Snow", "box", SNOW, [0, -0.31, 0], [80, 0.02, 80]),
-        use("SoccerGoal", "Goal", position=[0, -0.3, 9], rotation=[0, 180, 0]),
+        use("SoccerGoal", position=[0, -0.3, 9], rotation=[0, 180, 0]),
         part("Ball", "sphere", WHITE, [0.7, -0.1, -0.4], [0.4, 0.4, 0.4]),
         pine("PineA", [-7, -0.3, 11], 6), pine("PineB", [7, -0.3, 12], 7), pine("PineC", [-3.5, -0.3, 14], 5),
         part("HillLeft", "sphere", SNOW, [-16, -3, 24], [30, 14, 14]),
@@ -308,7 +297,7 @@ def character_select():
     ] + kickers + [
         canvas,
         obj(sel, components=[
-            comp("CharacterSelect", players=["Kicker0", "Kicker1", "Kicker2"], info="Canvas/Info",
+            comp("CharacterSelect", players=["SoccerKicker0", "SoccerKicker1", "SoccerKicker2"], info="Canvas/Info",
                  infoText="Canvas/Info/InfoText", playButton="Canvas/PlayButton",
                  giftsWonText="Canvas/GiftsBadge/GiftsText", unlockedCharacters=[1, 0, 0]),
             comp("PanelSwitch", panel="Canvas/QuitPrompt"),
@@ -331,9 +320,9 @@ CAMERAS = [
 
 
 def penalty():
-    kickers = [use("SoccerKicker%d" % i, "Kicker%d" % i, position=KICKER_SPOT, rotation=[0, 0, 0],
+    kickers = [use("SoccerKicker%d" % i, position=KICKER_SPOT, rotation=[0, 0, 0],
                    components=[comp("BoyControls", playerNumber=i)]) for i in range(3)]
-    game = "Ball"
+    game = "SoccerBall"
     f = lambda op, arg=None: [bind(game, "FootballScript", op, arg)]
     arrows = ["\u2190", "\u2193", "\u2192", "\u2192", "\u2191", "\u2190"]
     # The aiming pad is a little goal: the top row aims high, the bottom row low.
@@ -377,21 +366,21 @@ def penalty():
     cams = []
     for name, pos, rot, fov in CAMERAS:
         cams.append(camera(pos, rot, background=SKY, fov=fov, name=name))
-    the_ball = use("SoccerBall", game, components=[
+    the_ball = use("SoccerBall", components=[
         comp("FootballScript",
              cameras=[c[0] for c in CAMERAS],
              forces=[kick_force(i) for i in range(6)],
              buttons=["Canvas/AimPad/Aim%d" % i for i in range(6)],
              goalsText="Canvas/Scoreboard/GoalsText", bestStreakText="Canvas/Scoreboard/BestStreakText",
              scoredText="Canvas/MessageBox/ScoredText", giftsWonText="Canvas/Scoreboard/GiftsWonText",
-             santa="Santa", quitPanel="Canvas/QuitPrompt", accuracySlider="Canvas/Gauge",
+             santa="SoccerSanta", quitPanel="Canvas/QuitPrompt", accuracySlider="Canvas/Gauge",
              shootAccuracy="Canvas/ShootButton"),
         comp("PanelSwitch", panel="Canvas/QuitPrompt"),
         comp("ScreenLoggerScript"),
     ])
     objects = cams + [sun()] + pitch() + [
-        use("SoccerGoal", "Goal"),
-        use("SoccerSanta", "Santa", position=SANTA_POS, components=[comp("SantaControls")]),
+        use("SoccerGoal"),
+        use("SoccerSanta", position=SANTA_POS, components=[comp("SantaControls")]),
     ] + kickers + [the_ball, canvas]
     return {"name": "SoccerGamePlay", "ambient": [0.55, 0.6, 0.7], "objects": objects}
 
@@ -452,13 +441,6 @@ def aim_button_controller():
                 {"property": "scale", "keys": [[0, [1, 1, 1]], [0.6, [1.06, 1.06, 1]], [1.2, [1, 1, 1]]]}]}}}}
 
 
-def write_animations():
-    root = _out_root()
-    for name, data in (("soccerKicker", kicker_controller()), ("soccerSanta", santa_controller()),
-                       ("soccerGauge", gauge_controller()), ("soccerAimButton", aim_button_controller())):
-        _write(os.path.join(root, "animations", name + ".json"), _stamp(data, SOURCE))
-
-
 # ---------------------------------------------------------------- checks
 
 def box_hits(place, dive):
@@ -487,4 +469,5 @@ if __name__ == "__main__":
     else:
         run(SOURCE, scenes=[character_select(), penalty()],
             templates=[kicker(0), kicker(1), kicker(2), ball(), soccer_santa(), soccer_goal()])
-        write_animations()
+        run_controllers(SOURCE, {"soccerKicker": kicker_controller(), "soccerSanta": santa_controller(),
+                                 "soccerGauge": gauge_controller(), "soccerAimButton": aim_button_controller()})
