@@ -347,8 +347,8 @@ def penalty():
             label("GiftsCaption", [0.5, 1], [205, -40], [200, 60], "Gifts", font=34, color=[0.8, 0.85, 1, 1]),
             label("GiftsWonText", [0.5, 0], [205, 55], [200, 90], "0", font=64, color=[1, 0.85, 0.3, 1]),
         ]),
-        obj("MessageBox", active=False, ui=rect("panel", [0.5, 0.62], [0, 0], [880, 300], color=PANEL), children=[
-            label("ScoredText", [0.5, 0.5], [0, 0], [840, 280], "", font=50)]),
+        obj("MessageBox", active=False, ui=rect("panel", [0.5, 0.62], [0, 0], [800, 250], color=PANEL), children=[
+            label("ScoredText", [0.5, 0.5], [0, 0], [770, 230], "", font=46)]),
         obj("AimPad", ui=rect("panel", [0, 0], [290, 220], [540, 380], color=[0, 0, 0, 0]), children=[
             label("AimCaption", [0.5, 1], [0, -25], [520, 60], "Pick your shot", font=40, color=[1, 1, 1, 1])] + pad),
         obj("Gauge", ui=rect("slider", [1, 0], [-285, 330], [480, 60], color=[1, 0.6, 0.15, 1], min=0, max=2, value=0,
