@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "DesktopHomeScreen.h"
+#include "platform/Camera.h"
 
 namespace hv {
 namespace {
@@ -142,6 +143,56 @@ TEST_F(DesktopXvfb, EscapeOpensTheQuitPromptAndNoClosesIt) {
     click(L.prompt.no.center());
     EXPECT_TRUE(waitFor([&](const Image& img) { return !showsPrompt(img, L) && static_cast<bool>(showsHome(img, L)); }, 20)) << lastProblem;
     EXPECT_TRUE(game->running());
+}
+
+// Centres of controls in window pixels (top-left origin), from the same
+// layout the window draws: UI elements by path, world objects through the
+// main camera.
+struct SoccerPoints {
+    Vec2 northPole, football, card, play, aim, shoot;
+};
+SoccerPoints soccerPoints(int w, int h) {
+    test::TestGame tg;
+    tg.opts.screen = {w, h, 160};
+    Game& g = tg.start();
+    auto ui = [&](const char* path) {
+        Rect r = g.findAnyByPath(path)->ui()->screenRect();
+        return Vec2(r.x + r.width / 2, static_cast<float>(h) - r.y - r.height / 2);
+    };
+    SoccerPoints p;
+    p.northPole = ui("Canvas/HomePanel/NorthPoleButton");
+    EXPECT_EQ(tg.run("load northpolemenu"), "");
+    Vec3 f = Camera::main()->worldToScreenPoint(g.findAnyByPath("Football")->transform().position());
+    p.football = {f.x, static_cast<float>(h) - f.y};
+    EXPECT_EQ(tg.run("tap-object Football"), "");
+    p.card = ui("Canvas/GameCard/PlayButton");
+    EXPECT_EQ(tg.run("load SoccerCharacterSelect"), "");
+    p.play = ui("Canvas/PlayButton");
+    EXPECT_EQ(tg.run("load SoccerGamePlay"), "");
+    p.aim = ui("Canvas/AimPad/Aim4");
+    g.findAnyByPath("Canvas/ShootButton")->setActive(true);
+    p.shoot = ui("Canvas/ShootButton");
+    return p;
+}
+
+TEST_F(DesktopXvfb, FromTheVillageToAKickAgainstSanta) {
+    SoccerPoints p = soccerPoints(540, 960);
+    click(p.northPole);
+    ASSERT_TRUE(logSays("scene loaded: northpolemenu", 20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click(p.football);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click(p.card);
+    ASSERT_TRUE(logSays("scene loaded: SoccerCharacterSelect", 20)) << readFile(dir + "/data/hollyvane.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click(p.play);
+    ASSERT_TRUE(logSays("scene loaded: SoccerGamePlay", 20)) << readFile(dir + "/data/hollyvane.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click(p.aim);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    click(p.shoot);
+    EXPECT_TRUE(logSays("santa dives to", 20)) << readFile(dir + "/data/hollyvane.log");
+    EXPECT_TRUE(logSays("for a shot at 4", 1));
 }
 
 TEST_F(DesktopXvfb, ClosingTheWindowExitsCleanly) {

@@ -290,3 +290,11 @@ def run(source, scenes=(), templates=()):
         _write(os.path.join(root, "scenes", s["name"] + ".json"), _stamp(s, source))
     for t in templates:
         _write(os.path.join(root, "resources", t["name"] + ".json"), _stamp(t, source))
+
+
+def run_controllers(source, controllers):
+    """Writes animation controllers ({name: controller dict}) to
+    animations/NAME.json, stamped like run()'s files."""
+    root = _out_root()
+    for name, c in controllers.items():
+        _write(os.path.join(root, "animations", name + ".json"), _stamp(c, source))
