@@ -1,4 +1,5 @@
 #include "app/GameComponents.h"
+#include "games/DragAndDrop.h"
 #include "games/ShootoutSounds.h"
 #include "platform/Registry.h"
 
@@ -6,7 +7,7 @@ namespace hv {
 
 void registerGamesComponents(Registry& r) {
     addShootoutSounds();
-    (void)r;
+    HV_REGISTER(r, DragAndDrop);
 }
 
 }  // namespace hv
