@@ -20,6 +20,7 @@
 #include "backend/desktop/Gl.h"
 #include "engine/LogSink.h"
 #include "platform/Registry.h"
+#include "platform/Time.h"
 
 namespace {
 
@@ -181,6 +182,16 @@ int main(int argc, char** argv) {
         hv::DesktopSession s(gameCommandLine(), {.vsync = false, .scripted = true});
         frameTimes("home screen \"main\"", frames, [&] { s.frame(1.0 / 60.0); });
         std::printf("%-34s %d draw calls a frame\n", "", s.backend().lastDrawCalls());
+        // The workshop games in play, past their startup message.
+        for (const char* scene : {"packingGiftsScene", "wrappingGiftsScene"}) {
+            s.game().requestLoad(scene);
+            for (int i = 0; i < 330; ++i) s.frame(1.0 / 60.0);
+            frameTimes(("workshop \"" + std::string(scene) + "\"").c_str(), frames, [&] {
+                if (hv::Time::timeScale() == 0) s.game().requestLoad(scene);
+                s.frame(1.0 / 60.0);
+            });
+            std::printf("%-34s %d draw calls a frame\n", "", s.backend().lastDrawCalls());
+        }
     }
     std::filesystem::remove_all(gameCommandLine().game.dataDir);
     return 0;
