@@ -542,3 +542,21 @@ TEST(WrappingGifts, GreenAndBlueNeedTheirOwnSelection) {
         EXPECT_EQ(prefs().wrappedGiftsCount, 1) << name;
     }
 }
+
+// What the target saved is there after the app starts again.
+TEST(WorkshopFrame, ProgressSurvivesARestartOfTheApp) {
+    std::string dir = test::freshDir();
+    {
+        Workshop t("packingGiftsScene", 1, dir);
+        t.g.frames(310);
+        prefs().packedGiftsCount = 19;
+        packingStatics().giftCollectedCheck = true;
+        t.g.frames(1);
+        ASSERT_TRUE(t.shown("Canvas/LevelUnlockedPanel"));
+    }
+    Workshop again("main", 1, dir);
+    EXPECT_TRUE(prefs().wrappingGiftsSceneIsUnlocked);
+    EXPECT_EQ(PlayerPrefsManager::currentChainGame(), "wrappingGiftsScene");
+    EXPECT_EQ(Store::getInt("TotalGifts"), 20);
+    EXPECT_EQ(Store::getInt("breakdance_1990_1"), 1);
+}
