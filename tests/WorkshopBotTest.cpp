@@ -19,7 +19,7 @@ struct Bot {
     float width = 0, height = 0, focal = 0;
     Vec3 cam{0};
 
-    Bot() : g("2026-12-23T10:00:00", 7) { g.start(); }
+    Bot() : g("2026-12-23T10:00:00", 1) { g.start(); }
     void look() {
         d = g.dump();
         for (auto& u : d["ui"])
@@ -107,7 +107,8 @@ bool playPacking(Bot& b) {
                 cmd = "touch moved " + std::to_string(want.x) + " " + std::to_string(grabY);
             }
         }
-        if (b.g.run(cmd + (cmd == "frames 1" ? "" : "\nframes 1")) != "") return false;
+        // Nothing to do: look again a little later.
+        if (b.g.run(cmd == "frames 1" ? "frames 2" : cmd + "\nframes 1") != "") return false;
     }
     return false;
 }

@@ -560,3 +560,29 @@ TEST(WorkshopFrame, ProgressSurvivesARestartOfTheApp) {
     EXPECT_EQ(Store::getInt("TotalGifts"), 20);
     EXPECT_EQ(Store::getInt("breakdance_1990_1"), 1);
 }
+
+// A box that has caught is no longer draggable: a touch on it, while the next
+// box waits at the same corner, takes the next box.
+TEST(DragAndDropTest, ACaughtBoxIsPassedOverForTheNextOne) {
+    Workshop t("packingGiftsScene");
+    t.quietPlay();
+    GameObject* full = t.freeBox();
+    Ref<GameObject> fullRef(full);
+    Vec3 corner = full->transform().position();
+    t.catchOne();  // waits 70 frames: the full box is gone; catch again without waiting
+    GameObject* box = t.freeBox();
+    Objects::instantiate(Resources::load("Star"), box->transform().position() + Vec3(0, 1.6f, 0), Quat(1, 0, 0, 0));
+    for (int i = 0; i < 120 && t.freeBox() == box; ++i) t.g.frames(1);
+    GameObject* next = t.freeBox();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, box);
+    Vec3 s = Camera::main()->worldToScreenPoint(corner);
+    auto& in = t.g.game->input();
+    in.touch(0, TouchPhase::Began, {s.x, s.y});
+    t.g.frames(1);
+    in.touch(0, TouchPhase::Moved, {s.x + 400, s.y});
+    t.g.frames(1);
+    EXPECT_GT(next->transform().position().x, corner.x + 2);
+    EXPECT_FALSE(fullRef);
+    EXPECT_NEAR(box->transform().position().x, corner.x, 1e-3);
+}

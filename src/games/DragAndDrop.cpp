@@ -12,6 +12,20 @@ namespace hv {
 // panel's backdrop, the pause button), nothing is grabbed.
 bool DragAndDrop::inputBlocked(Vec2 p) { return packingStatics().isPaused || !UI::raycastAll(p).empty(); }
 
+// The nearest object under the finger, passing over ones whose own drag has
+// been switched off (a box that has caught is no longer draggable, even by
+// the next box's component).
+bool DragAndDrop::grabbable(const Ray& ray, RaycastHit& out) {
+    for (auto& hit : Physics::raycastAll(ray)) {
+        if (!hit.object) continue;
+        if (auto* d = hit.object->getComponent<DragAndDrop>(); d && !d->enabled()) continue;
+        if (hit.object->name() == "backgrounQuad") return false;
+        out = hit;
+        return true;
+    }
+    return false;
+}
+
 void DragAndDrop::update() {
     if (Input::touchCount() != 1) {
         dragging = false;
@@ -23,7 +37,7 @@ void DragAndDrop::update() {
     if (packingStatics().isPaused) dragging = false;
     if (t.phase == TouchPhase::Began && !inputBlocked(t.position)) {
         RaycastHit hit;
-        if (Physics::raycast(cam->screenPointToRay(t.position), hit) && hit.object && hit.object->name() != "backgrounQuad") {
+        if (grabbable(cam->screenPointToRay(t.position), hit)) {
             toDrag = hit.object;
             dist = hit.object->transform().position().z - cam->gameObject().transform().position().z;
             Vec3 w = cam->screenToWorldPoint(Vec3(t.position.x, t.position.y, dist));
@@ -31,8 +45,9 @@ void DragAndDrop::update() {
             dragging = true;
         }
     }
+    if (!toDrag) dragging = false;  // gone while held
     if (!dragging) return;
-    if (t.phase == TouchPhase::Moved && toDrag) {
+    if (t.phase == TouchPhase::Moved) {
         Vec2 m = Input::mousePosition();
         toDrag->transform().setPosition(cam->screenToWorldPoint(Vec3(m.x, m.y, dist)) + offset);
     }

@@ -2,6 +2,7 @@
 // Moves the 3D object under a single finger with it, at the object's own depth
 // from the camera, until the finger lifts.
 #include "platform/Component.h"
+#include "platform/Physics.h"
 #include "platform/Registry.h"
 
 namespace hv {
@@ -18,6 +19,7 @@ public:
 
 private:
     static bool inputBlocked(Vec2 p);
+    static bool grabbable(const Ray& ray, RaycastHit& out);
 };
 
 }  // namespace hv
