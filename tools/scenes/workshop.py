@@ -9,12 +9,9 @@ which hands the press to that scene's own manager, so one template serves
 every game. Both games are landscape: the reference canvas is 1920 x 1080.
 """
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from common import (BLACK, DARK_WOOD, GOLD, PINE, RED, SNOW, WHITE, WINDOW, WOOD, bind, button, camera, comp,  # noqa: E402
-                    full_panel, label, mesh, obj, part, rect, rgba, run, use)
+from common import (BLACK, DARK_WOOD, GOLD, PINE, RED, SNOW, WHITE, WOOD, bind, button, camera, comp, full_panel, label,
+                    obj, part, rect, rgba, run, use)
 
 CREAM = [0.98, 0.95, 0.88, 0.98]
 CARD_TITLE = [0.6, 0.05, 0.08, 1]
@@ -58,7 +55,7 @@ def card(title, message, buttons, height=720):
 
 
 def pause_menu():
-    return modal("WorkshopPauseMenu", [card("Paused", None, [
+    return modal("PausePanel", [card("Paused", None, [
         card_button("ContinueButton", 90, "Continue", GREEN_BTN, "pauseFunction"),
         card_button("RestartButton", -50, "Restart", BLUE_BTN, "restartFunction"),
         card_button("MenuButton", -190, "Menu", RED_BTN, "goToMainMenuFunction"),
@@ -70,7 +67,7 @@ def level_unlocked_panel():
                                            picture="ui-rounded", raycast=False),
                  children=[label("NoticeText", [0.5, 0.5], [0, 0], [1080, 100],
                                  "\u2605 New dance unlocked in the Dance Show! \u2605", font=48, color=[0.45, 0.1, 0.05, 1])])
-    return modal("WorkshopLevelUnlockedPanel", [
+    return modal("LevelUnlockedPanel", [
         card("Level Unlocked!", "", [
             card_button("ContinueButton", 20, "Continue", GREEN_BTN, "continueFunction"),
             card_button("NextLevelButton", -120, "Next Level", GOLD_BTN, "nextLevel"),
@@ -81,7 +78,7 @@ def level_unlocked_panel():
 
 
 def game_over_panel():
-    return modal("WorkshopGameOverPanel", [card("Game Over", "Better luck next time!", [
+    return modal("GameOverPanel", [card("Game Over", "Better luck next time!", [
         card_button("RestartButton", 20, "Restart", GREEN_BTN, "restartFunction"),
         card_button("MenuButton", -120, "Menu", RED_BTN, "goToMainMenuFunction"),
         card_button("DanceButton", -260, "Dance Show", BLUE_BTN, "danceButtonFunction"),
@@ -89,12 +86,12 @@ def game_over_panel():
 
 
 def pause_button():
-    return button("WorkshopPauseButton", [1, 1], [-100, -90], [140, 140], "II", [0.12, 0.14, 0.3, 0.9],
+    return button("PauseButton", [1, 1], [-100, -90], [140, 140], "II", [0.12, 0.14, 0.3, 0.9],
                   relay("pauseFunction"), font=64, picture="ui-rounded")
 
 
 def score_text():
-    return label("WorkshopScoreText", [0, 1], [330, -85], [600, 110], "", font=62, color=[1, 0.95, 0.8, 1], align="middle-left")
+    return label("ScoreText", [0, 1], [330, -85], [600, 110], "", font=62, color=[1, 0.95, 0.8, 1], align="middle-left")
 
 
 def progress_bar():
@@ -102,7 +99,7 @@ def progress_bar():
                                fill=0, fillMethod="horizontal", raycast=False))
     fill["ui"]["size"] = [-12, -12]
     del fill["ui"]["anchor"]
-    return obj("WorkshopProgressBar", ui=rect("panel", [0.5, 1], [60, -85], [560, 50], color=[0.1, 0.08, 0.15, 0.85], raycast=False),
+    return obj("ProgressBar", ui=rect("panel", [0.5, 1], [60, -85], [560, 50], color=[0.1, 0.08, 0.15, 0.85], raycast=False),
                children=[fill])
 
 
@@ -113,13 +110,13 @@ def shared_templates():
 def hud(startup, extra=()):
     """The canvas: score, bar, pause button, the startup message, the game's
     own controls, then the panels on top."""
-    kids = [use("WorkshopScoreText", "ScoreText"), use("WorkshopProgressBar", "ProgressBar")]
+    kids = [use("ScoreText"), use("ProgressBar")]
     kids += startup
     kids += list(extra)
-    kids += [use("WorkshopPauseButton", "PauseButton"),
-             use("WorkshopPauseMenu", "PausePanel"),
-             use("WorkshopLevelUnlockedPanel", "LevelUnlockedPanel"),
-             use("WorkshopGameOverPanel", "GameOverPanel")]
+    kids += [use("PauseButton"),
+             use("PausePanel"),
+             use("LevelUnlockedPanel"),
+             use("GameOverPanel")]
     return obj("Canvas", ui=full_panel(), children=kids)
 
 
