@@ -64,7 +64,7 @@ def pause_menu():
 
 def level_unlocked_panel():
     notice = obj("NewDanceNotice", ui=rect("panel", [0.5, 1], [0, -75], [1100, 110], color=[1, 0.85, 0.3, 0.97],
-                                           picture="ui-rounded", raycast=False),
+                                           raycast=False),
                  children=[label("NoticeText", [0.5, 0.5], [0, 0], [1080, 100],
                                  "\u2605 New dance unlocked in the Dance Show! \u2605", font=48, color=[0.45, 0.1, 0.05, 1])])
     return modal("LevelUnlockedPanel", [
