@@ -73,7 +73,7 @@ bool playPacking(Bot& b) {
     bool holding = false;
     float grabY = 0;
     std::vector<std::string> gifts;
-    for (int frame = 0; frame < 60 * 240; ++frame) {
+    for (int look = 0; look < 60 * 60; ++look) {
         b.look();
         if (b.visible("Canvas/LevelUnlockedPanel")) return true;
         if (b.visible("Canvas/GameOverPanel")) return false;
@@ -107,8 +107,9 @@ bool playPacking(Bot& b) {
                 cmd = "touch moved " + std::to_string(want.x) + " " + std::to_string(grabY);
             }
         }
-        // Nothing to do: look again a little later.
-        if (b.g.run(cmd == "frames 1" ? "frames 2" : cmd + "\nframes 1") != "") return false;
+        // A player looks again a few frames later; sooner after grabbing or letting go.
+        std::string wait = cmd == "frames 1" ? "frames 6" : Bot::startsWith(cmd, "touch moved") ? "frames 3" : "frames 1";
+        if (b.g.run(cmd == "frames 1" ? wait : cmd + "\n" + wait) != "") return false;
     }
     return false;
 }
@@ -117,7 +118,7 @@ bool playPacking(Bot& b) {
 bool playWrapping(Bot& b) {
     const std::vector<std::pair<std::string, Vec3>> names = {
         {"Grey", {0.5f, 0.5f, 0.5f}}, {"Red", {1, 0, 0}}, {"Blue", {0, 0, 1}}, {"Green", {0, 1, 0}}, {"Yellow", {1, 0.92f, 0.02f}}};
-    for (int step = 0; step < 60 * 240; ++step) {
+    for (int look = 0; look < 60 * 60; ++look) {
         b.look();
         if (b.visible("Canvas/LevelUnlockedPanel")) return true;
         if (b.visible("Canvas/GameOverPanel")) return false;
@@ -127,7 +128,7 @@ bool playWrapping(Bot& b) {
                 o["animator"]["state"] != "MovingBoxFallAnimation")
                 box = &o;
         if (!box) {
-            if (b.g.run("frames 2") != "") return false;
+            if (b.g.run("frames 8") != "") return false;
             continue;
         }
         auto& c = (*Bot::component(*box, "WrappingGiftsSceneMovingBox"))["fields"]["color"];
