@@ -19,6 +19,7 @@
 #include "engine/Game.h"
 #include "platform/Registry.h"
 #include "platform/Store.h"
+#include "platform/Time.h"
 
 namespace {
 
@@ -113,6 +114,22 @@ void FrameCost(benchmark::State& state, std::string scene) {
     game.frame(1.0 / 60);
     for (auto _ : state) game.frame(1.0 / 60);
 }
+
+// The workshop games in play: past the startup message, with a box and gifts
+// in the scene (the packing game restarts itself when a miss ends it).
+void WorkshopFrameCost(benchmark::State& state, const char* scene) {
+    hv::registerGameComponents(hv::registry());
+    hv::Game game(options());
+    game.frame(1.0 / 60);
+    game.requestLoad(scene);
+    for (int i = 0; i < 330; ++i) game.frame(1.0 / 60);
+    for (auto _ : state) {
+        if (hv::Time::timeScale() == 0) game.requestLoad(scene);
+        game.frame(1.0 / 60);
+    }
+}
+BENCHMARK_CAPTURE(WorkshopFrameCost, packingGiftsScene, "packingGiftsScene")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WorkshopFrameCost, wrappingGiftsScene, "wrappingGiftsScene")->Unit(benchmark::kMicrosecond);
 
 void SceneSwitch(benchmark::State& state) {
     hv::registerGameComponents(hv::registry());

@@ -4,6 +4,7 @@
 #include "games/FootballScript.h"
 #include "games/PanelSwitch.h"
 #include "games/SantaControls.h"
+#include "games/DragAndDrop.h"
 #include "games/ShootoutSounds.h"
 #include "platform/Registry.h"
 
@@ -16,6 +17,7 @@ void registerGamesComponents(Registry& r) {
     HV_REGISTER(r, BoyControls);
     HV_REGISTER(r, SantaControls);
     HV_REGISTER(r, PanelSwitch);
+    HV_REGISTER(r, DragAndDrop);
 }
 
 }  // namespace hv

@@ -1,0 +1,410 @@
+#!/usr/bin/env python3
+"""The workshop games' scenes and templates: the packing and wrapping scenes,
+the panels every workshop game shares (pause menu, level unlocked, game over,
+pause button, score text, progress bar), the packing game's box and its eleven
+falling gifts, and the wrapping game's moving box.
+
+The shared panels' buttons call WorkshopButtons on the scene's "GameManager",
+which hands the press to that scene's own manager, so one template serves
+every game. Both games are landscape: the reference canvas is 1920 x 1080.
+"""
+import math
+
+from common import (BLACK, DARK_WOOD, GOLD, PINE, RED, SNOW, WHITE, WOOD, bind, button, camera, comp, full_panel, label,
+                    obj, part, rect, rgba, run, use)
+
+CREAM = [0.98, 0.95, 0.88, 0.98]
+CARD_TITLE = [0.6, 0.05, 0.08, 1]
+DIM = [0.02, 0.03, 0.08, 0.62]
+GREEN_BTN = [0.1, 0.55, 0.2, 1]
+RED_BTN = [0.75, 0.1, 0.12, 1]
+BLUE_BTN = [0.12, 0.3, 0.7, 1]
+GOLD_BTN = [0.85, 0.6, 0.1, 1]
+WALL = [0.55, 0.3, 0.22]
+CHOCOLATE = [0.36, 0.2, 0.1]
+GINGER = [0.72, 0.42, 0.18]
+PINK = [1.0, 0.45, 0.7]
+
+
+def relay(op):
+    return [bind("GameManager", "WorkshopButtons", op)]
+
+
+def card_button(name, y, text, color, op):
+    return button(name, [0.5, 0.5], [0, y], [560, 116], text, color, relay(op), font=54)
+
+
+def modal(name, children, animated=True, active=False):
+    """A panel that covers the screen with a dimmed backdrop that takes the
+    pointer, so nothing behind it can be pressed while it shows."""
+    u = full_panel(DIM, raycast=True)
+    o = obj(name, active=active, ui=u, children=children)
+    if animated:
+        o["animator"] = "pauseMenu"
+    return o
+
+
+def card(title, message, buttons, height=720):
+    top = height / 2
+    kids = [label("Title", [0.5, 1], [0, -80], [700, 110], title, font=76, color=CARD_TITLE)]
+    if message is not None:
+        kids.append(label("Message", [0.5, 1], [0, -175], [700, 80], message, font=44, color=[0.2, 0.15, 0.12, 1]))
+    kids += buttons
+    return obj("Card", ui=rect("panel", [0.5, 0.5], [0, -30], [780, height], color=CREAM, picture="ui-rounded", raycast=True),
+               children=kids)
+
+
+def pause_menu():
+    return modal("PausePanel", [card("Paused", None, [
+        card_button("ContinueButton", 90, "Continue", GREEN_BTN, "pauseFunction"),
+        card_button("RestartButton", -50, "Restart", BLUE_BTN, "restartFunction"),
+        card_button("MenuButton", -190, "Menu", RED_BTN, "goToMainMenuFunction"),
+    ], height=600)])
+
+
+def level_unlocked_panel():
+    notice = obj("NewDanceNotice", ui=rect("panel", [0.5, 1], [0, -75], [1100, 110], color=[1, 0.85, 0.3, 0.97],
+                                           raycast=False),
+                 children=[label("NoticeText", [0.5, 0.5], [0, 0], [1080, 100],
+                                 "\u2605 New dance unlocked in the Dance Show! \u2605", font=48, color=[0.45, 0.1, 0.05, 1])])
+    return modal("LevelUnlockedPanel", [
+        card("Level Unlocked!", "", [
+            card_button("ContinueButton", 20, "Continue", GREEN_BTN, "continueFunction"),
+            card_button("NextLevelButton", -120, "Next Level", GOLD_BTN, "nextLevel"),
+            card_button("DanceButton", -260, "Dance Show", BLUE_BTN, "danceButtonFunction"),
+        ]),
+        notice,
+    ], animated=False)
+
+
+def game_over_panel():
+    return modal("GameOverPanel", [card("Game Over", "Better luck next time!", [
+        card_button("RestartButton", 20, "Restart", GREEN_BTN, "restartFunction"),
+        card_button("MenuButton", -120, "Menu", RED_BTN, "goToMainMenuFunction"),
+        card_button("DanceButton", -260, "Dance Show", BLUE_BTN, "danceButtonFunction"),
+    ])])
+
+
+def pause_button():
+    return button("PauseButton", [1, 1], [-100, -90], [140, 140], "II", [0.12, 0.14, 0.3, 0.9],
+                  relay("pauseFunction"), font=64, picture="ui-rounded")
+
+
+def score_text():
+    return label("ScoreText", [0, 1], [330, -85], [600, 110], "", font=62, color=[1, 0.95, 0.8, 1], align="middle-left")
+
+
+def progress_bar():
+    fill = obj("Fill", ui=rect("image", [0.5, 0.5], [0, 0], [0, 0], anchorMin=[0, 0], anchorMax=[1, 1], color=rgba(GOLD),
+                               fill=0, fillMethod="horizontal", raycast=False))
+    fill["ui"]["size"] = [-12, -12]
+    del fill["ui"]["anchor"]
+    return obj("ProgressBar", ui=rect("panel", [0.5, 1], [60, -85], [560, 50], color=[0.1, 0.08, 0.15, 0.85], raycast=False),
+               children=[fill])
+
+
+def shared_templates():
+    return [pause_menu(), level_unlocked_panel(), game_over_panel(), pause_button(), score_text(), progress_bar()]
+
+
+def hud(startup, extra=()):
+    """The canvas: score, bar, pause button, the startup message, the game's
+    own controls, then the panels on top."""
+    kids = [use("ScoreText"), use("ProgressBar")]
+    kids += startup
+    kids += list(extra)
+    kids += [use("PauseButton"),
+             use("PausePanel"),
+             use("LevelUnlockedPanel"),
+             use("GameOverPanel")]
+    return obj("Canvas", ui=full_panel(), children=kids)
+
+
+def startup_card(text, size=(1300, 200), offset=(0, 120)):
+    bg = obj("LetsBackground", ui=rect("panel", [0.5, 0.5], list(offset), list(size), color=[0.05, 0.07, 0.18, 0.8],
+                                       raycast=False))
+    txt = label("LetsText", [0.5, 0.5], list(offset), [size[0] - 60, size[1] - 20], text, font=60, color=[1, 0.95, 0.75, 1])
+    return bg, txt
+
+
+def frame_fields(bar="progressBar"):
+    return {"LevelUnlockedPanel": "Canvas/LevelUnlockedPanel", "pausePanel": "Canvas/PausePanel",
+            "pauseButton": "Canvas/PauseButton", "score": "Canvas/ScoreText", bar: "Canvas/ProgressBar/Fill"}
+
+
+def light():
+    return obj("Sun", rot=[35, -30, 0], light={"type": "directional", "color": [1, 0.96, 0.9], "intensity": 1.1})
+
+
+# ---------------------------------------------------------------- gifts
+
+def gift(name, parts, radius=0.5):
+    return obj(name, rigidbody={"mass": 1, "freezeRotation": True},
+               collider={"shape": "sphere", "radius": radius}, children=parts)
+
+
+def apple_candy():
+    return gift("Apple Candy", [
+        part("Apple", "sphere", [0.85, 0.05, 0.08], [0, -0.1, 0], [0.8, 0.75, 0.8]),
+        part("Caramel", "sphere", [0.8, 0.5, 0.15], [0, -0.32, 0], [0.84, 0.35, 0.84]),
+        part("Stick", "cylinder", [0.9, 0.8, 0.6], [0, 0.4, 0], [0.08, 0.6, 0.08]),
+        part("Leaf", "sphere", [0.2, 0.65, 0.2], [0.15, 0.28, 0], [0.25, 0.08, 0.14], rot=[0, 0, 25]),
+    ])
+
+
+def candy_cane():
+    parts = []
+    for i in range(5):
+        parts.append(part("Stripe%d" % i, "cylinder", RED if i % 2 else WHITE, [0, -0.5 + i * 0.2, 0], [0.2, 0.2, 0.2]))
+    parts.append(part("Hook1", "cylinder", WHITE, [0.12, 0.5, 0], [0.2, 0.3, 0.2], rot=[0, 0, -55]))
+    parts.append(part("Hook2", "cylinder", RED, [0.3, 0.54, 0], [0.2, 0.22, 0.2], rot=[0, 0, -110]))
+    parts.append(part("Hook3", "cylinder", WHITE, [0.42, 0.42, 0], [0.2, 0.22, 0.2], rot=[0, 0, -170]))
+    return gift("Candy-Cane", parts, radius=0.45)
+
+
+def chocolate_bar():
+    parts = [part("Bar", "box", CHOCOLATE, [0, 0, 0], [0.7, 1.0, 0.16])]
+    for r in range(3):
+        for c in range(2):
+            parts.append(part("Piece%d%d" % (r, c), "box", [0.45, 0.26, 0.14], [-0.17 + c * 0.34, 0.3 - r * 0.3, -0.09],
+                              [0.28, 0.24, 0.05]))
+    parts.append(part("Wrapper", "box", [0.8, 0.1, 0.15], [0, -0.32, 0], [0.74, 0.4, 0.2]))
+    parts.append(part("Foil", "box", [0.85, 0.85, 0.9], [0, -0.1, 0], [0.74, 0.06, 0.2]))
+    return gift("Chocolate Bar", parts)
+
+
+def christmas_ball():
+    return gift("Christmas-Ball", [
+        part("Ball", "sphere", [0.1, 0.35, 0.85], [0, -0.08, 0], [0.9, 0.9, 0.9]),
+        part("Band", "cylinder", GOLD, [0, -0.08, 0], [0.93, 0.12, 0.93]),
+        part("Cap", "cylinder", GOLD, [0, 0.42, 0], [0.22, 0.16, 0.22]),
+        part("Loop", "sphere", GOLD, [0, 0.56, 0], [0.14, 0.14, 0.06]),
+    ])
+
+
+def gingerbread_man():
+    icing = WHITE
+    return gift("Gingerbread Man", [
+        part("Head", "sphere", GINGER, [0, 0.36, 0], [0.42, 0.42, 0.16]),
+        part("Body", "capsule", GINGER, [0, -0.05, 0], [0.42, 0.24, 0.16]),
+        part("ArmL", "capsule", GINGER, [-0.3, 0.05, 0], [0.16, 0.18, 0.14], rot=[0, 0, 70]),
+        part("ArmR", "capsule", GINGER, [0.3, 0.05, 0], [0.16, 0.18, 0.14], rot=[0, 0, -70]),
+        part("LegL", "capsule", GINGER, [-0.14, -0.38, 0], [0.17, 0.2, 0.14], rot=[0, 0, 20]),
+        part("LegR", "capsule", GINGER, [0.14, -0.38, 0], [0.17, 0.2, 0.14], rot=[0, 0, -20]),
+        part("EyeL", "sphere", BLACK, [-0.08, 0.4, -0.08], [0.06, 0.06, 0.04]),
+        part("EyeR", "sphere", BLACK, [0.08, 0.4, -0.08], [0.06, 0.06, 0.04]),
+        part("Smile", "box", icing, [0, 0.28, -0.08], [0.16, 0.03, 0.02]),
+        part("Button1", "sphere", RED, [0, 0.05, -0.08], [0.07, 0.07, 0.04]),
+        part("Button2", "sphere", [0.2, 0.6, 0.2], [0, -0.1, -0.08], [0.07, 0.07, 0.04]),
+    ])
+
+
+def gummy_bear():
+    g = [0.2, 0.85, 0.3]
+    return gift("Gummy Bear", [
+        part("Body", "sphere", g, [0, -0.15, 0], [0.5, 0.6, 0.4]),
+        part("Head", "sphere", g, [0, 0.28, 0], [0.4, 0.36, 0.34]),
+        part("EarL", "sphere", g, [-0.15, 0.45, 0], [0.14, 0.14, 0.12]),
+        part("EarR", "sphere", g, [0.15, 0.45, 0], [0.14, 0.14, 0.12]),
+        part("ArmL", "sphere", g, [-0.26, -0.05, 0], [0.16, 0.26, 0.16], rot=[0, 0, -30]),
+        part("ArmR", "sphere", g, [0.26, -0.05, 0], [0.16, 0.26, 0.16], rot=[0, 0, 30]),
+        part("FootL", "sphere", g, [-0.16, -0.42, 0], [0.2, 0.16, 0.2]),
+        part("FootR", "sphere", g, [0.16, -0.42, 0], [0.2, 0.16, 0.2]),
+        part("Snout", "sphere", [0.5, 1, 0.55], [0, 0.24, -0.16], [0.14, 0.1, 0.08]),
+    ])
+
+
+def heart_lollipop():
+    return gift("Heart Lollipop", [
+        part("LobeL", "sphere", PINK, [-0.14, 0.3, 0], [0.36, 0.36, 0.14]),
+        part("LobeR", "sphere", PINK, [0.14, 0.3, 0], [0.36, 0.36, 0.14]),
+        part("Point", "box", PINK, [0, 0.17, 0], [0.36, 0.36, 0.13], rot=[0, 0, 45]),
+        part("Stick", "cylinder", WHITE, [0, -0.25, 0], [0.06, 0.6, 0.06]),
+        part("Bow", "sphere", RED, [0, -0.02, 0], [0.18, 0.08, 0.08]),
+    ])
+
+
+def icecream():
+    return gift("Icecream", [
+        part("Cone", "cone", [0.85, 0.6, 0.3], [0, -0.22, 0], [0.42, 0.6, 0.42], rot=[180, 0, 0]),
+        part("Scoop1", "sphere", [1, 0.75, 0.8], [0, 0.12, 0], [0.46, 0.4, 0.46]),
+        part("Scoop2", "sphere", [0.98, 0.95, 0.85], [0, 0.36, 0], [0.38, 0.34, 0.38]),
+        part("Cherry", "sphere", [0.85, 0.05, 0.1], [0, 0.56, 0], [0.13, 0.13, 0.13]),
+    ])
+
+
+def star():
+    parts = [part("Middle", "sphere", [1, 0.85, 0.1], [0, 0, 0], [0.42, 0.42, 0.2], unlit=False,
+                  emission=[0.35, 0.25, 0, 1])]
+    for i in range(5):
+        a = i * 72
+        r = math.radians(a)
+        parts.append(part("Point%d" % i, "cone", [1, 0.85, 0.1], [-0.27 * math.sin(r), 0.27 * math.cos(r), 0], [0.28, 0.42, 0.14],
+                          rot=[0, 0, a], emission=[0.35, 0.25, 0, 1]))
+    return gift("Star", parts)
+
+
+def sugar_candy():
+    c = [0.65, 0.2, 0.85]
+    return gift("Sugar Candy", [
+        part("Sweet", "sphere", c, [0, 0, 0], [0.5, 0.4, 0.4]),
+        part("Stripe", "sphere", WHITE, [0, 0, -0.01], [0.16, 0.41, 0.41]),
+        part("TwistL", "cone", c, [-0.38, 0, 0], [0.32, 0.3, 0.32], rot=[0, 0, -90]),
+        part("TwistR", "cone", c, [0.38, 0, 0], [0.32, 0.3, 0.32], rot=[0, 0, 90]),
+    ], radius=0.45)
+
+
+def teddybear():
+    fur = [0.55, 0.33, 0.16]
+    light_fur = [0.85, 0.68, 0.48]
+    return gift("Teddybear", [
+        part("Body", "sphere", fur, [0, -0.2, 0], [0.52, 0.56, 0.44]),
+        part("Belly", "sphere", light_fur, [0, -0.22, -0.14], [0.32, 0.36, 0.2]),
+        part("Head", "sphere", fur, [0, 0.27, 0], [0.42, 0.4, 0.38]),
+        part("EarL", "sphere", fur, [-0.17, 0.45, 0], [0.16, 0.16, 0.1]),
+        part("EarR", "sphere", fur, [0.17, 0.45, 0], [0.16, 0.16, 0.1]),
+        part("Muzzle", "sphere", light_fur, [0, 0.22, -0.17], [0.18, 0.13, 0.1]),
+        part("Nose", "sphere", BLACK, [0, 0.25, -0.22], [0.07, 0.05, 0.04]),
+        part("EyeL", "sphere", BLACK, [-0.08, 0.33, -0.17], [0.05, 0.05, 0.04]),
+        part("EyeR", "sphere", BLACK, [0.08, 0.33, -0.17], [0.05, 0.05, 0.04]),
+        part("ArmL", "sphere", fur, [-0.28, -0.1, 0], [0.16, 0.3, 0.16], rot=[0, 0, -25]),
+        part("ArmR", "sphere", fur, [0.28, -0.1, 0], [0.16, 0.3, 0.16], rot=[0, 0, 25]),
+        part("Bow", "box", RED, [0, 0.06, -0.14], [0.22, 0.08, 0.04]),
+    ])
+
+
+GIFTS = [apple_candy, candy_cane, chocolate_bar, christmas_ball, gingerbread_man, gummy_bear, heart_lollipop,
+         icecream, star, sugar_candy, teddybear]
+
+
+# ---------------------------------------------------------------- boxes
+
+def box_shell(width, height, depth):
+    """The box's first child: body and lid (the two parts that take the box
+    colour), the lid standing open at the back, with white ribbons."""
+    ribbon = [0.97, 0.97, 0.97]
+    body = part("BoxBody", "box", WHITE, [0, 0, 0], [width, height, depth])
+    body["children"] = [
+        part("RibbonV", "box", ribbon, [0, 0, 0], [0.16, 1.01, 1.01]),
+        part("RibbonH", "box", ribbon, [0, 0, 0], [1.01, 1.01, 0.16]),
+        part("Inside", "box", [0.16, 0.1, 0.08], [0, 0.5, 0], [0.9, 0.02, 0.9]),
+    ]
+    lid = part("BoxLid", "box", WHITE, [0, height / 2 + depth / 2, depth / 2 + 0.06], [width + 0.1, 0.14, depth + 0.1],
+               rot=[-90, 0, 0])
+    lid["children"] = [part("LidRibbon", "box", ribbon, [0, 0, 0], [0.16 / (width + 0.1), 1.05, 1.01])]
+    return obj("Box", children=[body, lid])
+
+
+def my_gift_box():
+    shell = box_shell(1.6, 1.0, 1.2)
+    catcher = obj("Catcher", pos=[0, 0.35, 0], collider={"shape": "box", "size": [1.5, 0.3, 1.1]},
+                  components=[comp("PackingGiftsSceneScoreUpdater")], audio=["pop"])
+    return obj("MyGiftBox", rigidbody={"kinematic": True, "gravity": False},
+               collider={"shape": "box", "size": [1.9, 1.6, 1.4], "center": [0, 0.2, 0], "trigger": True},
+               animator="giftBox", components=[comp("DragAndDrop"), comp("CatchingBox")],
+               children=[shell, catcher])
+
+
+def moving_gift_box():
+    shell = box_shell(1.5, 1.1, 1.5)
+    shell["position"] = [0, 0.55, 0]
+    return obj("MovingGiftBox", animator="movingGiftBox", components=[comp("WrappingGiftsSceneMovingBox")], children=[shell])
+
+
+# ---------------------------------------------------------------- scenes
+
+def workshop_wall(z, width, height, y=0):
+    """The back wall with a window, shelves and a garland; the wall quad is
+    the background that drags ignore."""
+    wall = part("backgrounQuad", "quad", WALL, [0, y, z], [width, height, 1])
+    wall["collider"] = {"shape": "box", "size": [1, 1, 0.01]}
+    win = [part("Window", "box", [0.55, 0.72, 0.95], [-6, y + 1.2, z - 0.05], [3.2, 2.6, 0.05], emission=[0.2, 0.25, 0.35, 1]),
+           part("WindowFrameH", "box", WOOD, [-6, y + 1.2, z - 0.1], [3.4, 0.14, 0.06]),
+           part("WindowFrameV", "box", WOOD, [-6, y + 1.2, z - 0.1], [0.14, 2.8, 0.06]),
+           part("WindowSill", "box", SNOW, [-6, y - 0.15, z - 0.15], [3.5, 0.15, 0.25])]
+    shelves = []
+    for i, sy in enumerate([y + 2.2, y - 0.3]):
+        shelves.append(part("Shelf%d" % i, "box", DARK_WOOD, [6, sy, z - 0.3], [5, 0.18, 0.6]))
+        for k in range(4):
+            colours = [RED, PINE, GOLD, [0.2, 0.4, 0.85]]
+            shelves.append(part("ShelfGift%d%d" % (i, k), "box", colours[(k + i) % 4], [4.4 + k * 1.05, sy + 0.42, z - 0.35],
+                                [0.7, 0.66, 0.5]))
+    garland = []
+    for k in range(13):
+        x = -12 + k * 2
+        garland.append(part("Bauble%d" % k, "sphere", [RED, GOLD, PINE][k % 3], [x, y + 4.6 - 0.35 * ((k % 2)), z - 0.3],
+                            [0.42, 0.42, 0.42], emission=[0.1, 0.08, 0.02, 1]))
+    return obj("Workshop", children=[wall] + win + shelves + garland)
+
+
+def packing_scene():
+    bg, txt = startup_card("Drag the box under the falling gifts to pack them!", size=(1400, 190), offset=(0, 160))
+    arrow = label("ArrowImage", [0, 0], [150, 230], [260, 150], "your box\n\u2193", font=52, color=[1, 0.85, 0.3, 1])
+    manager = obj("GameManager", components=[
+        comp("PlayerPrefsManager"),
+        comp("PackingGiftsSceneManager", **frame_fields()),
+        comp("WorkshopButtons"),
+        comp("ScreenLoggerScript"),
+    ], audio=[{"clip": "jingle1", "volume": 0.25, "loop": True, "playOnAwake": True}, "click", "levelup"])
+    catch_all = obj("CatchAll", pos=[0, -9.5, 0], collider={"shape": "box", "size": [60, 1, 12]},
+                    components=[comp("PackingGiftSceneObjectDestroyer", gameOverPanel="Canvas/GameOverPanel",
+                                     pausebutton="Canvas/PauseButton")], audio=["wrong"])
+    floor = part("Floor", "box", WOOD, [0, -7.2, 2], [40, 1, 8])
+    table = part("Table", "box", DARK_WOOD, [0, -6.9, 3.2], [30, 0.3, 1.5])
+    objects = [camera([0, 0, -10], [0, 0, 0], [0.1, 0.08, 0.12]), light(), workshop_wall(4, 40, 20), floor, table,
+               manager, catch_all, hud([bg, txt, arrow])]
+    return {"name": "packingGiftsScene", "ambient": [0.5, 0.45, 0.45], "objects": objects}
+
+
+def colour_buttons():
+    colours = [("greyButton", "Grey", [0.5, 0.5, 0.5, 1], WHITE),
+               ("redButton", "Red", [1, 0, 0, 1], WHITE),
+               ("blueButton", "Blue", [0, 0, 1, 1], WHITE),
+               ("greenButton", "Green", [0, 0.8, 0, 1], WHITE),
+               ("yellowButton", "Yellow", [1, 0.92156863, 0.015686275, 1], [0.25, 0.2, 0])]
+    out = []
+    for i, (name, text, colour, text_colour) in enumerate(colours):
+        b = button(name, [0.5, 0], [(i - 2) * 330, 110], [290, 150], text, colour,
+                   [bind("GameManager", "WrappingGiftsSceneManager", name)], font=54, picture="ui-rounded")
+        b["ui"]["textColor"] = rgba(text_colour)
+        out.append(b)
+    return out
+
+
+def belt():
+    parts = [part("Belt", "box", [0.18, 0.18, 0.22], [0, -0.15, 5], [2.6, 0.3, 14]),
+             part("BeltSideL", "box", [0.55, 0.58, 0.62], [-1.4, -0.05, 5], [0.2, 0.5, 14]),
+             part("BeltSideR", "box", [0.55, 0.58, 0.62], [1.4, -0.05, 5], [0.2, 0.5, 14])]
+    for k in range(8):
+        parts.append(part("Stripe%d" % k, "box", [0.95, 0.8, 0.2], [0, 0.01, -1 + k * 1.7], [2.5, 0.02, 0.2]))
+    parts.append(part("SideBelt", "box", [0.18, 0.18, 0.22], [6, -0.15, 0], [9, 0.3, 2.6]))
+    parts.append(part("Spot", "cylinder", [1, 0.95, 0.6], [0, -0.005, 0], [2.4, 0.02, 2.4], emission=[0.3, 0.28, 0.15, 1]))
+    return obj("Conveyor", children=parts)
+
+
+def wrapping_scene():
+    fields = frame_fields()
+    fields.update({"gameoverpanel": "Canvas/GameOverPanel", "button1": "Canvas/ColourButtons/greyButton",
+                   "button2": "Canvas/ColourButtons/redButton", "button3": "Canvas/ColourButtons/blueButton",
+                   "button4": "Canvas/ColourButtons/greenButton", "button5": "Canvas/ColourButtons/yellowButton"})
+    manager = obj("GameManager", pos=[0, 0, 7], components=[
+        comp("PlayerPrefsManager"),
+        comp("WrappingGiftsSceneManager", **fields),
+        comp("WorkshopButtons"),
+        comp("ScreenLoggerScript"),
+    ], audio=[{"clip": "jingle2", "volume": 0.25, "loop": True, "playOnAwake": True}, "click", "wrong", "levelup", "right"])
+    buttons = obj("ColourButtons", ui=full_panel(), children=colour_buttons())
+    lets = label("LetsText", [0.5, 0.5], [0, 230], [1400, 170], "Press the button with the colour of the box!", font=62,
+                 color=[1, 0.95, 0.75, 1])
+    lets["ui"]["color"] = [0.05, 0.07, 0.18, 0.8]
+    objects = [camera([0, 3.4, -7.5], [20, 0, 0], [0.1, 0.08, 0.12]), light(), workshop_wall(12, 50, 24, y=3),
+               part("Floor", "box", WOOD, [0, -1.0, 5], [40, 1, 30]), belt(), manager, hud([lets], [buttons])]
+    return {"name": "wrappingGiftsScene", "ambient": [0.5, 0.45, 0.45], "objects": objects}
+
+
+def templates():
+    return shared_templates() + [g() for g in GIFTS] + [my_gift_box(), moving_gift_box()]
+
+
+if __name__ == "__main__":
+    run("workshop.py", scenes=[packing_scene(), wrapping_scene()], templates=templates())
