@@ -1,12 +1,21 @@
 #include "app/GameComponents.h"
+#include "games/DanceList.h"
+#include "games/MainMenuManager.h"
+#include "games/SantaDanceSceneManager.h"
+#include "games/SantaDanceSceneSanta.h"
 #include "games/ShootoutSounds.h"
+#include "games/danceSceneCollider.h"
 #include "platform/Registry.h"
 
 namespace hv {
 
 void registerGamesComponents(Registry& r) {
     addShootoutSounds();
-    (void)r;
+    HV_REGISTER(r, SantaDanceSceneManager);
+    HV_REGISTER(r, SantaDanceSceneSanta);
+    HV_REGISTER(r, danceSceneCollider);
+    HV_REGISTER(r, DanceList);
+    HV_REGISTER(r, MainMenuManager);
 }
 
 }  // namespace hv

@@ -16,7 +16,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 NOT_GENERATORS = {"common.py", "check.py"}
-KINDS = ("scenes", "resources")
+KINDS = ("scenes", "resources", "animations")
 
 
 def generators():
