@@ -19,6 +19,7 @@
 #include "backend/desktop/DesktopSession.h"
 #include "backend/desktop/Gl.h"
 #include "engine/LogSink.h"
+#include "games/SantaDanceSceneManager.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -180,6 +181,17 @@ int main(int argc, char** argv) {
         hv::registerGameComponents(hv::registry());
         hv::DesktopSession s(gameCommandLine(), {.vsync = false, .scripted = true});
         frameTimes("home screen \"main\"", frames, [&] { s.frame(1.0 / 60.0); });
+        std::printf("%-34s %d draw calls a frame\n", "", s.backend().lastDrawCalls());
+        s.game().requestLoad("menuScene");
+        for (int i = 0; i < 5; ++i) s.frame(1.0 / 60.0);
+        frameTimes("games hub \"menuScene\"", frames, [&] { s.frame(1.0 / 60.0); });
+        std::printf("%-34s %d draw calls a frame\n", "", s.backend().lastDrawCalls());
+        // The dance show past its warm-up: Santa dancing, the dance list up.
+        s.game().requestLoad("danceScene");
+        s.frame(1.0 / 60.0);
+        hv::SantaDanceSceneManager::S().tapCount = 100;
+        for (int i = 0; i < 60; ++i) s.frame(1.0 / 60.0);
+        frameTimes("dance show \"danceScene\"", frames, [&] { s.frame(1.0 / 60.0); });
         std::printf("%-34s %d draw calls a frame\n", "", s.backend().lastDrawCalls());
     }
     std::filesystem::remove_all(gameCommandLine().game.dataDir);

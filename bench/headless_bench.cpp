@@ -8,6 +8,7 @@
 
 #include "app/GameComponents.h"
 #include "engine/Game.h"
+#include "games/SantaDanceSceneManager.h"
 #include "platform/Registry.h"
 #include "platform/Store.h"
 
@@ -48,6 +49,21 @@ BENCHMARK_CAPTURE(FrameCost, northpolemenu, "northpolemenu")->Unit(benchmark::kM
 BENCHMARK_CAPTURE(FrameCost, popigloo, "popigloo")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FrameCost, one, "one")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FrameCost, countdown, "countdown")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrameCost, menuScene, "menuScene")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrameCost, danceScene, "danceScene")->Unit(benchmark::kMicrosecond);
+
+// The dance show past its warm-up: Santa dancing, the dance list up.
+void DanceShowFrameCost(benchmark::State& state) {
+    hv::registerGameComponents(hv::registry());
+    hv::Game game(options());
+    game.frame(1.0 / 60);
+    game.requestLoad("danceScene");
+    game.frame(1.0 / 60);
+    hv::SantaDanceSceneManager::S().tapCount = 100;
+    for (int i = 0; i < 60; ++i) game.frame(1.0 / 60);
+    for (auto _ : state) game.frame(1.0 / 60);
+}
+BENCHMARK(DanceShowFrameCost)->Unit(benchmark::kMicrosecond);
 
 void SceneSwitch(benchmark::State& state) {
     hv::registerGameComponents(hv::registry());

@@ -116,10 +116,10 @@ DANCES = [
                                   beat(pose("pointUpR"), (0, 0.05, 0)), beat(pose("pointUpR"), (0, 0.05, 0))], {"spin": 2}),
     ("breakdance_freezes_4", 2.4, [beat(pose("freezeA"), (-0.3, -0.3, 0), (0, 0, 25)), beat(pose("freezeB"), (0.3, -0.35, 0), (0, 0, -25)),
                                    beat(pose("freezeC"), (0, -0.45, 0), (-20, 0, 0))], {"step": True}),
-    ("headspin_5", 2.0, [beat(pose("legsV", "armsOut"), (0, 1.35, 0), (180, 0, 0)),
-                         beat(pose("legsSplit"), (0, 1.35, 0), (180, 0, 0))], {"spin": 2}),
-    ("headspin_start_6", 3.0, [beat(pose("crouch", "armsForward"), (0, -0.4, 0)), beat(pose("legsV", "armsOut"), (0, 0.7, 0), (95, 0, 0)),
-                               beat(pose("legsSplit"), (0, 1.35, 0), (180, 0, 0)), beat(pose("crouch"), (0, -0.3, 0), (20, 0, 0))], {}),
+    ("headspin_5", 2.0, [beat(pose("legsV", "armsOut"), (0, 1.05, 0), (180, 0, 0)),
+                         beat(pose("legsSplit"), (0, 1.05, 0), (180, 0, 0))], {"spin": 2}),
+    ("headspin_start_6", 3.0, [beat(pose("crouch", "armsForward"), (0, -0.4, 0)), beat(pose("legsV", "armsOut"), (0, 0.55, 0), (95, 0, 0)),
+                               beat(pose("legsSplit"), (0, 1.05, 0), (180, 0, 0)), beat(pose("crouch"), (0, -0.3, 0), (20, 0, 0))], {}),
     ("anon_dancing_7", 1.6, [beat(pose("pointUpR"), (0.12, 0, 0), (0, 0, 6)), beat(pose("pointDownR"), (-0.12, -0.05, 0), (0, 0, -6))], {}),
     ("anon_dancing_8", 1.2, [beat(pose("flapUp"), (0, 0, 0)), beat(pose("flapDown", "crouch"), (0, -0.2, 0)),
                              beat(pose("flapUp"), (0, 0, 0)), beat(pose("flapDown"), (0, -0.05, 0))], {}),
@@ -410,8 +410,8 @@ def lights():
 
 def stockings():
     kids = []
-    for i, x in enumerate([-340, 0, 340]):
-        kids.append(obj("Stocking%d" % (i + 1), ui=rect("panel", [0.5, 0], [x, 150], [10, 10], color=[0, 0, 0, 0]),
+    for i, (anchor, x) in enumerate([([0, 0], 110), ([1, 0], -150)]):
+        kids.append(obj("Stocking%d" % (i + 1), ui=rect("panel", anchor, [x, 110], [10, 10], color=[0, 0, 0, 0]),
                         children=[
                             obj("Leg", ui=rect("image", [0.5, 0.5], [0, 20], [90, 170], color=[0.8, 0.1, 0.12, 1])),
                             obj("Foot", ui=rect("image", [0.5, 0.5], [35, -70], [150, 70], color=[0.8, 0.1, 0.12, 1])),
@@ -437,16 +437,16 @@ def menu_scene():
     canvas = obj("Canvas", ui=full_panel([0.06, 0.1, 0.24, 1]), children=[
         lights(),
         stockings(),
-        label("HubTitle", [0.5, 1], [0, -200], [1000, 120], "Workshop Games", font=80, color=GOLD + [1]),
-        obj("GiftsBox", ui=rect("image", [0.5, 1], [0, -390], [420, 190], color=[0.55, 0.06, 0.1, 1]), children=[
+        label("HubTitle", [0.5, 1], [0, -190], [700, 110], "Workshop Games", font=72, color=GOLD + [1]),
+        obj("GiftsBox", ui=rect("image", [0.5, 1], [0, -370], [420, 180], color=[0.55, 0.06, 0.1, 1]), children=[
             label("TotalGifts", [0.5, 0.5], [0, 0], [400, 180], "Gifts\n0", font=56),
         ]),
-        button("PlayButton", [0.5, 0.5], [0, 180], [600, 150], "Play", BUTTON_GREEN, [bind(HUB, m, "playButtonFunction")], font=60),
-        button("DanceButton", [0.5, 0.5], [0, 10], [600, 150], "Dance show", BUTTON_RED, [bind(HUB, m, "danceButtonFunction")],
+        button("PlayButton", [0.5, 0.5], [-240, -20], [440, 150], "Play", BUTTON_GREEN, [bind(HUB, m, "playButtonFunction")], font=60),
+        button("DanceButton", [0.5, 0.5], [240, -20], [440, 150], "Dance show", BUTTON_RED, [bind(HUB, m, "danceButtonFunction")],
                font=56),
-        button("LevelsButton", [0.5, 0.5], [0, -160], [600, 150], "Levels", BUTTON_BLUE, [bind(HUB, m, "showLevelsImage")],
+        button("LevelsButton", [0.5, 0.5], [-240, -190], [440, 150], "Levels", BUTTON_BLUE, [bind(HUB, m, "showLevelsImage")],
                font=56),
-        button("ShareButton", [0.5, 0.5], [0, -330], [600, 150], "Share", [0.5, 0.3, 0.65, 0.95],
+        button("ShareButton", [0.5, 0.5], [240, -190], [440, 150], "Share", [0.5, 0.3, 0.65, 0.95],
                [bind(HUB, m, "shareButtonFunction")], font=56),
         button("turnSoundOffButton", [1, 1], [-130, -150], [200, 110], "Sound", BUTTON_BLUE,
                [bind(HUB, m, "turnSoundOffButtonFunction")], font=40),
