@@ -17,6 +17,7 @@
 
 #include "app/GameComponents.h"
 #include "engine/Game.h"
+#include "games/SantaDanceSceneManager.h"
 #include "platform/Registry.h"
 #include "platform/Store.h"
 #include "platform/Time.h"
@@ -130,6 +131,19 @@ void WorkshopFrameCost(benchmark::State& state, const char* scene) {
 }
 BENCHMARK_CAPTURE(WorkshopFrameCost, packingGiftsScene, "packingGiftsScene")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(WorkshopFrameCost, wrappingGiftsScene, "wrappingGiftsScene")->Unit(benchmark::kMicrosecond);
+
+// The dance show past its warm-up: Santa dancing, the dance list up.
+void DanceShowFrameCost(benchmark::State& state) {
+    hv::registerGameComponents(hv::registry());
+    hv::Game game(options());
+    game.frame(1.0 / 60);
+    game.requestLoad("danceScene");
+    game.frame(1.0 / 60);
+    hv::SantaDanceSceneManager::S().tapCount = 100;
+    for (int i = 0; i < 60; ++i) game.frame(1.0 / 60);
+    for (auto _ : state) game.frame(1.0 / 60);
+}
+BENCHMARK(DanceShowFrameCost)->Unit(benchmark::kMicrosecond);
 
 void SceneSwitch(benchmark::State& state) {
     hv::registerGameComponents(hv::registry());

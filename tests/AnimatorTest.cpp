@@ -287,3 +287,18 @@ TEST(Animator, PauseMenuControllerShowsAndHidesWhilePaused) {
     g.frames(12);
     EXPECT_FALSE(panel->activeSelf());
 }
+
+TEST(Animator, SmoothKeysEaseInAndOut) {
+    AnimCurve c;
+    c.times = {0, 1, 2};
+    c.values = {Vec3(0), Vec3(10), Vec3(0)};
+    struct Case {
+        float t, linear, smooth;
+    } cases[] = {{0.25f, 2.5f, 1.5625f}, {0.5f, 5, 5}, {0.9f, 9, 9.72f}, {1.5f, 5, 5}, {1.75f, 2.5f, 1.5625f}};
+    for (auto& k : cases) {
+        c.smooth = false;
+        EXPECT_NEAR(c.sample(k.t).x, k.linear, 1e-4) << k.t;
+        c.smooth = true;
+        EXPECT_NEAR(c.sample(k.t).x, k.smooth, 1e-4) << k.t;
+    }
+}

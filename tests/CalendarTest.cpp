@@ -23,7 +23,7 @@ TEST(DaysToChristmas, HourStepsAroundChristmasEve) {
         {"2026-12-26T00:00:01", 363.95834f},  {"2027-12-26T00:00:01", 364.95834f},  // a February 29 comes before the next Eve
         {"2026-12-24T23:59:59", 0.01f},
     };
-    for (auto& c : cases) EXPECT_FLOAT_EQ(daysToChristmasAt(at(c.clock)), c.days) << c.clock;
+    for (auto& c : cases) { EXPECT_FLOAT_EQ(daysToChristmasAt(at(c.clock)), c.days) << c.clock; }
 }
 
 TEST(Dishtance, GreatCircleInWholeMetres) {
@@ -33,7 +33,7 @@ TEST(Dishtance, GreatCircleInWholeMetres) {
         {48.1f, 11.5f, 48.1f, 11.5f, 0},   {0, 0, 1, 0, 111319},        {-60, 30, -59, 30, 111319},
         {0, 0, 0, 1, 111319},              {0, 0, 0, 180, 20037508},    {40, -3, 40.01f, -3, 1113},
     };
-    for (auto& c : cases) EXPECT_EQ(dishtanceMetres(c.lat1, c.lon1, c.lat2, c.lon2), c.metres) << c.lat1 << "," << c.lon1 << " to " << c.lat2 << "," << c.lon2;
+    for (auto& c : cases) { EXPECT_EQ(dishtanceMetres(c.lat1, c.lon1, c.lat2, c.lon2), c.metres) << c.lat1 << "," << c.lon1 << " to " << c.lat2 << "," << c.lon2; }
 }
 
 TEST(Dishtance, SaturatingConversion) {

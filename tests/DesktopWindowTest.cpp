@@ -16,6 +16,7 @@
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Renderer.h"
+#include "platform/Time.h"
 #include "platform/UI.h"
 
 namespace hv {
@@ -393,6 +394,7 @@ TEST_F(DesktopWindow, ACameraHiddenBehindALaterOpaqueBackdropIsNotDrawn) {
 TEST_F(DesktopWindow, AFrameLikeTheOneShownIsNeitherDrawnNorSwapped) {
     DesktopSession& s = open();
     Game& g = s.game();
+    Time::setTimeScale(0);  // the home screen's snow stops falling
     frames(2);
     long shown = s.backend().framesDrawn();
     frames(5);

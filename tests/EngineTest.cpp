@@ -271,7 +271,7 @@ TEST(Math, EulerAnglesReadBackInRange) {
     };
     for (auto& c : cases) {
         Vec3 e = eulerFromQuat(quatFromEuler(c.in));
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(e[i], c.out[i], 1e-3) << c.in.x << " " << c.in.y << " " << c.in.z;
+        for (int i = 0; i < 3; ++i) { EXPECT_NEAR(e[i], c.out[i], 1e-3) << c.in.x << " " << c.in.y << " " << c.in.z; }
     }
     // Z, then X, then Y: a forward vector turned 90 about y then read back.
     Quat q = quatFromEuler({0, 90, 0});

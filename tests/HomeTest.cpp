@@ -112,7 +112,7 @@ TEST(ScreenLogger, ScreenNamesByScene) {
                  {"popigloo", "Igloo Screen"},         {"northpole", "North Pole Map"}, {"northpolemenu", "North Pole Menu"},
                  {"SoccerCharacterSelect", "Soccer Menu"}, {"SoccerGamePlay", "Soccer Game"}, {"tree", "tree"},
                  {"Main", "Main"}};
-    for (auto& c : cases) EXPECT_EQ(ScreenLoggerScript::screenName(c.scene), c.screen);
+    for (auto& c : cases) { EXPECT_EQ(ScreenLoggerScript::screenName(c.scene), c.screen); }
 
     test::TestGame g;
     g.start();

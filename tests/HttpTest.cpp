@@ -164,7 +164,7 @@ TEST(Http, EscapeIsUtf8PercentEncoding) {
         {"a b", "a%20b"},     {"&", "%26"},        {"=", "%3D"},          {":", "%3A"},  {"/", "%2F"},
         {"é", "%C3%A9"},      {"雪", "%E9%9B%AA"}, {"AZaz09-._~", "AZaz09-._~"}, {"+%?#", "%2B%25%3F%23"}, {"", ""},
     };
-    for (auto& [in, out] : cases) EXPECT_EQ(Http::escape(in), out) << in;
+    for (auto& [in, out] : cases) { EXPECT_EQ(Http::escape(in), out) << in; }
 }
 
 namespace {

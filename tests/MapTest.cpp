@@ -300,7 +300,7 @@ TEST(NorthPoleMap, SantaWaitsAtLatitude80OnThePlayersMeridian) {
         ASSERT_EQ(g.run("load northpole"), "");
         Json first = g.dump();
         EXPECT_NE(first["analytics"].dump().find("Northpole Map Screen"), std::string::npos);
-        for (auto* b : {"Canvas/BackButton", "Canvas/ShareButton", "Canvas/NorthPoleButton"}) EXPECT_FALSE(g.find(b)->activeSelf()) << b;
+        for (auto* b : {"Canvas/BackButton", "Canvas/ShareButton", "Canvas/NorthPoleButton"}) { EXPECT_FALSE(g.find(b)->activeSelf()) << b; }
         Json http = Json::array();
         for (int i = 0; i < 1500 && NorthPoleMapLoader::S().showingButtons != 1; ++i) {
             g.frames(1);
@@ -314,7 +314,7 @@ TEST(NorthPoleMap, SantaWaitsAtLatitude80OnThePlayersMeridian) {
         EXPECT_NE(maps[0].find(c.path), std::string::npos) << maps[0];
         EXPECT_EQ(NorthPoleMapLoader::S().gpsStatus, NorthPoleMapLoader::GPS_STATUS_READY);
         EXPECT_EQ(g.find("Canvas/StatusLine")->ui()->text, "Santa is still on North Pole!!");
-        for (auto* b : {"Canvas/BackButton", "Canvas/ShareButton", "Canvas/NorthPoleButton"}) EXPECT_TRUE(g.find(b)->activeSelf()) << b;
+        for (auto* b : {"Canvas/BackButton", "Canvas/ShareButton", "Canvas/NorthPoleButton"}) { EXPECT_TRUE(g.find(b)->activeSelf()) << b; }
         Json gui = g.dump()["gui"];
         EXPECT_TRUE(gui.empty()) << gui;  // no status text of its own
     }

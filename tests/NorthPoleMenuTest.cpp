@@ -207,7 +207,7 @@ TEST(NorthPoleMenu, VillageLightsPulseThreeTimesThenStayDark) {
             default: if (step > 180) want = 0;
         }
         if (want < 0) continue;
-        for (auto& light : c->glowlights) EXPECT_EQ(light->light()->intensity, want) << "step " << step;
+        for (auto& light : c->glowlights) { EXPECT_EQ(light->light()->intensity, want) << "step " << step; }
     }
     EXPECT_EQ(c->glowcount, 3);
     EXPECT_FALSE(c->glowing);

@@ -146,7 +146,7 @@ TEST(Physics, RayThroughScreenPointHitsWhatIsDrawnThere) {
     auto all = Physics::raycastAll(ray);
     ASSERT_GE(all.size(), 2u);
     EXPECT_EQ(all[0].object->name(), "Gift");
-    for (size_t i = 1; i < all.size(); ++i) EXPECT_LE(all[i - 1].distance, all[i].distance);
+    for (size_t i = 1; i < all.size(); ++i) { EXPECT_LE(all[i - 1].distance, all[i].distance); }
     // A limited ray stops short.
     RaycastHit hit;
     EXPECT_FALSE(Physics::raycast(ray, hit, 2.0f));
@@ -200,7 +200,7 @@ TEST(Physics, SameSeedSameInputsSamePositions) {
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec3)), 0);
     EXPECT_EQ(ca, cb);
     // The pile did tumble: nothing is left floating where it started.
-    for (size_t i = 0; i < a.size(); i += 2) EXPECT_LT(a[i].y, 3.5f);
+    for (size_t i = 0; i < a.size(); i += 2) { EXPECT_LT(a[i].y, 3.5f); }
 }
 
 TEST(Physics, TwoProcessesWithTheSameSeedAgree) {

@@ -108,7 +108,7 @@ TEST_F(MakerServer, RegistrationAddressCarriesEscapedValuesInOrder) {
     EXPECT_EQ(urls(http, "saveuserinfo"),
               (std::vector<std::string>{base() + "saveuserinfo.php?pushtoken=&uniqueplayerid=dev%20id%2F1"
                                                  "&devicemodel=Model%20X%20%3D%202%20%26%20more&devicename=Jo%27s%20phone%20%26%20co%3D1"}));
-    for (auto& r : http) EXPECT_EQ(r["status"], 200) << r;
+    for (auto& r : http) { EXPECT_EQ(r["status"], 200) << r; }
 }
 
 TEST_F(MakerServer, PushTokenReachesTheServerAsOneEscapedValue) {

@@ -69,7 +69,7 @@ TEST(Script, HomeScreenPromptAndEveryScene) {
     ASSERT_EQ(dumps.size(), 18u);
     EXPECT_EQ(dumps[0]["gui"].size(), 3u);
     EXPECT_TRUE(dumps[1]["gui"].empty());
-    for (size_t i = 0; i < 16; ++i) EXPECT_EQ(dumps[i + 2]["scene"], scenes[i]);
+    for (size_t i = 0; i < 16; ++i) { EXPECT_EQ(dumps[i + 2]["scene"], scenes[i]); }
     for (const char* field : {"scene", "frame", "time", "timeScale", "objects", "classWide", "ui", "gui", "store", "sounds", "http",
                               "analytics", "intents", "log", "quit", "orientation", "volume"})
         EXPECT_TRUE(dumps[0].contains(field)) << field;

@@ -200,12 +200,13 @@ TEST(SoccerPenalty, GiftsGrowWithTheStreakAndTheGaugeSpeedsUp) {
             t.goal();
             int gifts = b.giftsWon - before;
             seen.insert(gifts);
-            if (i == 0)
+            if (i == 0) {
                 EXPECT_EQ(t.message(), "Scored!!!\n\nYou have won " + std::to_string(gifts) + " more gifts from Santa");
+            }
         }
         EXPECT_EQ(*seen.begin(), streak == 0 ? 1 : 6);
         EXPECT_EQ(*seen.rbegin(), streak == 0 ? 9 : 54);
-        if (streak == 0) EXPECT_EQ(seen.size(), 9u);
+        if (streak == 0) { EXPECT_EQ(seen.size(), 9u); }
     }
     EXPECT_EQ(Store::getInt("giftsWon"), b.giftsWon);
     EXPECT_EQ(t.text("Canvas/Scoreboard/GiftsWonText"), std::to_string(b.giftsWon));
@@ -291,7 +292,7 @@ TEST(SoccerPenalty, SantaChoosesHisDiveByKickerAndStreak) {
             ++places[a];
         }
         EXPECT_NEAR(static_cast<double>(same) / n, c.share, c.tolerance) << "kicker " << c.kicker << " streak " << c.streak;
-        for (int p : places) EXPECT_GT(p, n / 12) << "every place is dived to";
+        for (int p : places) { EXPECT_GT(p, n / 12) << "every place is dived to"; }
     }
 }
 
@@ -315,7 +316,7 @@ TEST(SoccerPenalty, CameraButtonStepsThroughTheCamerasAndWraps) {
 TEST(SoccerPenalty, OnlyTheChosenKickerStaysAndMenuAndQuitPrompt) {
     for (int k = 0; k < 3; ++k) {
         Penalty t(k);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(t.shown("SoccerKicker" + std::to_string(i)), i == k);
+        for (int i = 0; i < 3; ++i) { EXPECT_EQ(t.shown("SoccerKicker" + std::to_string(i)), i == k); }
         EXPECT_EQ(t.ball().boy.get(), t.g.find("SoccerKicker" + std::to_string(k)));
     }
     Penalty t;

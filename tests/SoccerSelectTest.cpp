@@ -57,7 +57,7 @@ TEST(SoccerSelect, FirstStartStepsThroughLockedKickersAndWrapsToKickerZero) {
         EXPECT_EQ(s.figure(), st.kicker);
         EXPECT_EQ(s.shown("Canvas/PlayButton"), st.play) << st.kicker;
         EXPECT_EQ(s.shown("Canvas/Info"), !st.play) << st.kicker;
-        if (st.info) EXPECT_EQ(s.text("Canvas/Info/InfoText"), st.info);
+        if (st.info) { EXPECT_EQ(s.text("Canvas/Info/InfoText"), st.info); }
     }
     // A locked kicker cannot be started, not even by a stray call.
     ASSERT_EQ(s.g.run("call CharacterSelect _Play\nframes 1"), "");

@@ -142,7 +142,7 @@ TEST(ChristmasTree, TurnsPerFrameBySwipeAndKey) {
     for (auto& c : cases()) {
         TreeGame t;
         ASSERT_NE(t.tree, nullptr);
-        for (size_t i = 0; i < c.frames.size(); ++i) EXPECT_NEAR(t.step(c.frames[i]), c.frames[i].turn, 1e-3) << c.name << ", frame " << i;
+        for (size_t i = 0; i < c.frames.size(); ++i) { EXPECT_NEAR(t.step(c.frames[i]), c.frames[i].turn, 1e-3) << c.name << ", frame " << i; }
     }
 }
 

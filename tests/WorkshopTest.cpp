@@ -221,7 +221,7 @@ TEST(WorkshopFrame, PauseThenRestartOrMenuGivesARunningScene) {
             Workshop t(scene);
             t.g.frames(10);
             ASSERT_EQ(t.g.run("press Canvas/PauseButton\nframes 20"), "");
-            EXPECT_TRUE(packingStatics().isPaused);
+            EXPECT_TRUE(sharedPauseFlag());
             EXPECT_EQ(Time::timeScale(), 0);
             EXPECT_TRUE(t.shown("Canvas/PausePanel"));
             EXPECT_FALSE(t.shown("Canvas/PauseButton"));
@@ -235,13 +235,13 @@ TEST(WorkshopFrame, PauseThenRestartOrMenuGivesARunningScene) {
                 ASSERT_EQ(t.g.run(std::string("load ") + scene), "");
             }
             ASSERT_EQ(t.scene(), scene);
-            EXPECT_FALSE(packingStatics().isPaused);
+            EXPECT_FALSE(sharedPauseFlag());
             EXPECT_EQ(Time::timeScale(), 1);
             EXPECT_FALSE(t.shown("Canvas/PausePanel"));
             ASSERT_EQ(t.g.run("press Canvas/PauseButton\nframes 20"), "");
-            EXPECT_TRUE(packingStatics().isPaused);
+            EXPECT_TRUE(sharedPauseFlag());
             ASSERT_EQ(t.g.run("press Canvas/PausePanel/Card/ContinueButton\nframes 20"), "");
-            EXPECT_FALSE(packingStatics().isPaused);
+            EXPECT_FALSE(sharedPauseFlag());
             EXPECT_FALSE(t.shown("Canvas/PausePanel"));
             EXPECT_TRUE(t.shown("Canvas/PauseButton"));
         }
@@ -271,7 +271,7 @@ TEST(WorkshopFrame, DropCounterHidesLivesAndEndsAtTheThird) {
         item->setName("conveyorBox(Clone)");
         EXPECT_TRUE(counter.enter(*item));
         EXPECT_EQ(DropCounter::over(dropped), n == 2);
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(lives[k]->activeSelf(), expected[n][k]) << n << " " << k;
+        for (int k = 0; k < 3; ++k) { EXPECT_EQ(lives[k]->activeSelf(), expected[n][k]) << n << " " << k; }
     }
 }
 
@@ -285,9 +285,9 @@ TEST(PackingGifts, StartupHoldsPlayForFiveSecondsWhilePauseAndBackWork) {
     EXPECT_TRUE(t.shown("Canvas/ArrowImage"));
     t.g.frames(60 * 4 + 50);
     EXPECT_TRUE(t.named("MyGiftBox").empty());
-    for (const char* n : PackingGiftsSceneManager::kGiftNames) EXPECT_TRUE(t.named(n).empty()) << n;
+    for (const char* n : PackingGiftsSceneManager::kGiftNames) { EXPECT_TRUE(t.named(n).empty()) << n; }
     ASSERT_EQ(t.g.run("press Canvas/PauseButton\nframes 5\npress Canvas/PausePanel/Card/ContinueButton\nframes 30"), "");
-    EXPECT_FALSE(packingStatics().isPaused);
+    EXPECT_FALSE(sharedPauseFlag());
     t.g.frames(30);
     EXPECT_FALSE(t.shown("Canvas/LetsText"));
     EXPECT_FALSE(t.shown("Canvas/LetsBackground"));
@@ -361,7 +361,7 @@ TEST(PackingGifts, BoxHeightIsClampedAndColoursComeFromTheList) {
     bool listed = false;
     for (auto& k : packingStatics().COLORS) listed = listed || k == c;
     EXPECT_TRUE(listed);
-    for (auto* part : box->child(0)->children()) EXPECT_EQ(part->renderer()->material().color, c);
+    for (auto* part : box->child(0)->children()) { EXPECT_EQ(part->renderer()->material().color, c); }
     for (auto [set, want] : {std::pair{3.0f, -2.0f}, std::pair{-2.0f, -2.0f}, std::pair{-9.0f, -6.5f}, std::pair{-4.0f, -4.0f}}) {
         box->transform().setPosition(Vec3(1, set, 0));
         t.g.frames(1);

@@ -3,6 +3,7 @@
 // its time and the parameters, and writes the sampled clip into the objects.
 #include "platform/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Game.h"
@@ -37,11 +38,35 @@ const AnimController* controllerOf(Animator& a) {
     return static_cast<const AnimController*>(a.runtime);
 }
 
-void applyCurve(GameObject& root, const AnimCurve& c, float t) {
+bool blendable(AnimProperty p) { return p == AnimProperty::Position || p == AnimProperty::Rotation || p == AnimProperty::Scale; }
+
+// What a whole-vector curve's target holds now, to blend from.
+Animator::BlendFrom readCurve(GameObject& root, const AnimCurve& c) {
+    Animator::BlendFrom b;
+    GameObject* o = c.path.empty() ? &root : root.find(c.path);
+    if (!o) return b;
+    Transform& tr = o->transform();
+    if (c.property == AnimProperty::Position) b.value = tr.localPosition();
+    if (c.property == AnimProperty::Scale) b.value = tr.localScale();
+    if (c.property == AnimProperty::Rotation) b.rotation = tr.localRotation();
+    return b;
+}
+
+// from/u: blend from that pose towards the curve (u from 0 to 1); null for none.
+void applyCurve(GameObject& root, const AnimCurve& c, float t, const Animator::BlendFrom* from = nullptr, float u = 1) {
     GameObject* o = c.path.empty() ? &root : root.find(c.path);
     if (!o) return;
     Vec3 v = c.sample(t);
     Transform& tr = o->transform();
+    if (from && u < 1 && blendable(c.property)) {
+        if (c.property == AnimProperty::Rotation)
+            tr.setLocalRotation(glm::slerp(from->rotation, quatFromEuler(v), u));
+        else if (c.property == AnimProperty::Position)
+            tr.setLocalPosition(from->value + (v - from->value) * u);
+        else
+            tr.setLocalScale(from->value + (v - from->value) * u);
+        return;
+    }
     auto setAxis = [](Vec3 base, int axis, float x) {
         base[axis] = x;
         return base;
@@ -138,10 +163,14 @@ void fireEvents(Animator& a, const std::vector<const AnimEvent*>& due) {
     }
 }
 
-void applyState(GameObject& obj, const AnimState& s, float t) {
+void applyState(GameObject& obj, const AnimState& s, float t, const Animator* blending = nullptr) {
     if (!s.clip) return;
     float ct = clipTime(s, t);
-    for (auto& c : s.clip->curves) applyCurve(obj, c, ct);
+    bool blend = blending && blending->blendLength > 0 && blending->blendFrom.size() == s.clip->curves.size();
+    float u = blend ? std::min(1.0f, blending->blendElapsed / blending->blendLength) : 1.0f;
+    u = u * u * (3 - 2 * u);
+    for (size_t i = 0; i < s.clip->curves.size(); ++i)
+        applyCurve(obj, s.clip->curves[i], ct, blend ? &blending->blendFrom[i] : nullptr, u);
 }
 
 }  // namespace
@@ -150,6 +179,8 @@ void Animator::play(const std::string& state) {
     state_ = state;
     time_ = 0;
     heldEnd = false;
+    blendLength = blendElapsed = 0;
+    blendFrom.clear();
     const AnimController* c = controllerOf(*this);
     if (!c) return;
     const AnimState* s = c->state(state);
@@ -157,8 +188,12 @@ void Animator::play(const std::string& state) {
         Log::error("animator on " + owner_.path() + ": controller \"" + c->name + "\" has no state \"" + state + "\"");
         return;
     }
+    if (s->blend > 0 && s->clip) {
+        for (auto& cv : s->clip->curves) blendFrom.push_back(readCurve(owner_, cv));
+        blendLength = s->blend;
+    }
     // The state shows at once, even on a hidden object whose clip shows it.
-    if (enabled) applyState(owner_, *s, 0);
+    if (enabled) applyState(owner_, *s, 0, this);
 }
 
 bool Animator::getBool(const std::string& p) const {
@@ -201,6 +236,7 @@ void Animator::advance(float dt) {
             state_ = t.to;
             time_ = 0;
             heldEnd = false;
+            blendLength = blendElapsed = 0;
             break;
         }
     }
@@ -227,12 +263,17 @@ void Animator::advance(float dt) {
         s = n;
         rate = nrate;
         heldEnd = false;
+        blendLength = blendElapsed = 0;
     }
     // A held clip writes its last frame once and then leaves the objects to
     // the game's code.
     collectEvents(*s, from, time_, due);
+    if (blendLength > 0) {
+        blendElapsed += dt * speed;
+        if (blendElapsed >= blendLength) blendLength = blendElapsed = 0;
+    }
     if (!heldEnd) {
-        applyState(owner_, *s, time_);
+        applyState(owner_, *s, time_, this);
         if (!s->loop && s->next.empty() && time_ >= s->length()) heldEnd = true;
     }
     fireEvents(*this, due);

@@ -4,13 +4,13 @@
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/UI.h"
-#include "workshop/PackingGiftsStatics.h"
+#include "common/SharedPause.h"
 
 namespace hv {
 
 // While the game is paused, or a touch starts on the interface (a shown
 // panel's backdrop, the pause button), nothing is grabbed.
-bool DragAndDrop::inputBlocked(Vec2 p) { return packingStatics().isPaused || !UI::raycastAll(p).empty(); }
+bool DragAndDrop::inputBlocked(Vec2 p) { return sharedPauseFlag() || !UI::raycastAll(p).empty(); }
 
 // The nearest object under the finger, passing over ones whose own drag has
 // been switched off (a box that has caught is no longer draggable, even by
@@ -34,7 +34,7 @@ void DragAndDrop::update() {
     Touch t = Input::getTouch(0);
     Camera* cam = Camera::main();
     if (!cam) return;
-    if (packingStatics().isPaused) dragging = false;
+    if (sharedPauseFlag()) dragging = false;
     if (t.phase == TouchPhase::Began && !inputBlocked(t.position)) {
         RaycastHit hit;
         if (grabbable(cam->screenPointToRay(t.position), hit)) {

@@ -5,7 +5,12 @@
 #include "games/PanelSwitch.h"
 #include "games/SantaControls.h"
 #include "games/DragAndDrop.h"
+#include "games/DanceList.h"
+#include "games/MainMenuManager.h"
+#include "games/SantaDanceSceneManager.h"
+#include "games/SantaDanceSceneSanta.h"
 #include "games/ShootoutSounds.h"
+#include "games/danceSceneCollider.h"
 #include "platform/Registry.h"
 
 namespace hv {
@@ -18,6 +23,11 @@ void registerGamesComponents(Registry& r) {
     HV_REGISTER(r, SantaControls);
     HV_REGISTER(r, PanelSwitch);
     HV_REGISTER(r, DragAndDrop);
+    HV_REGISTER(r, SantaDanceSceneManager);
+    HV_REGISTER(r, SantaDanceSceneSanta);
+    HV_REGISTER(r, danceSceneCollider);
+    HV_REGISTER(r, DanceList);
+    HV_REGISTER(r, MainMenuManager);
 }
 
 }  // namespace hv

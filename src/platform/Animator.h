@@ -4,6 +4,9 @@
 // parameters drive transitions.
 #include <map>
 #include <string>
+#include <vector>
+
+#include "platform/Math.h"
 
 namespace hv {
 
@@ -34,6 +37,13 @@ public:
     const std::map<std::string, float>& floats() const { return floats_; }
     void* runtime = nullptr;  // controller playback data
     bool heldEnd = false;     // a held clip has written its last frame
+    // A state with a blend time eases from the pose its curves found.
+    struct BlendFrom {
+        Vec3 value{0};
+        Quat rotation{1, 0, 0, 0};
+    };
+    std::vector<BlendFrom> blendFrom;  // one per curve of the blending state's clip
+    float blendLength = 0, blendElapsed = 0;
 
 private:
     GameObject& owner_;

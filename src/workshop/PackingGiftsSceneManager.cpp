@@ -21,7 +21,7 @@ void PackingGiftsSceneManager::start() {
     s.gameOver = false;
     showed = false;
     s.points = 0;
-    s.isPaused = false;
+    sharedPauseFlag() = false;
     s.GIFTS.clear();
     for (const char* n : kGiftNames) s.GIFTS.push_back(Resources::load(n));
     box = Resources::load("MyGiftBox");
@@ -95,7 +95,7 @@ void PackingGiftsSceneManager::describe(ClassBuilder<PackingGiftsSceneManager>& 
         .classField("newBoxCheck", &Statics::newBoxCheck)
         .classField("giftCollectedCheck", &Statics::giftCollectedCheck)
         .classField("gameOver", &Statics::gameOver)
-        .classField("isPaused", &Statics::isPaused)
+        .classField("isPaused", &SharedPause::isPaused)
         .classField("COLORS", &Statics::COLORS);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// Class-wide fields of PackingGiftsSceneManager. Its isPaused is the pause
-// flag shared by the packing and wrapping games, the reindeer run and the
-// dance show, so the frame and the drag component read it from here.
+// Class-wide fields of PackingGiftsSceneManager. Its isPaused, the pause flag
+// several games share, is in common/SharedPause.h.
 #include <cstdint>
 #include <vector>
 
 #include "platform/Math.h"
 #include "platform/Registry.h"
+#include "common/SharedPause.h"
 #include "platform/Statics.h"
 
 namespace hv {
@@ -19,7 +19,6 @@ struct PackingGiftsStatics {
     bool newBoxCheck = false;
     bool giftCollectedCheck = false;
     bool gameOver = false;
-    bool isPaused = false;
     std::vector<Color> COLORS;
 };
 

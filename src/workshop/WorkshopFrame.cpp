@@ -26,7 +26,7 @@ void playState(GameObject* o, const char* state) {
 }
 }  // namespace
 
-bool& WorkshopFrame::pauseState() { return game->sharedPause ? packingStatics().isPaused : ownPause; }
+bool& WorkshopFrame::pauseState() { return game->sharedPause ? sharedPauseFlag() : ownPause; }
 
 std::string WorkshopFrame::twoDigits(int32_t n) {
     char buf[16];

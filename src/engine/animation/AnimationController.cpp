@@ -68,8 +68,9 @@ struct Parser {
         bool boolean = c.property == AnimProperty::Active;
         bool pair = c.property == AnimProperty::UiOffset || c.property == AnimProperty::UiSize;
         std::string interp = text(j, "interpolation", boolean ? "step" : "linear");
-        if (interp != "step" && interp != "linear") fail("curve \"interpolation\" must be step or linear");
+        if (interp != "step" && interp != "linear" && interp != "smooth") fail("curve \"interpolation\" must be step, linear or smooth");
         c.step = boolean || interp == "step";
+        c.smooth = !c.step && interp == "smooth";
         if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty()) fail("a curve of " + prop + " needs a non-empty \"keys\" list");
         float last = -1e30f;
         for (auto& k : j["keys"]) {
@@ -167,6 +168,7 @@ Vec3 AnimCurve::sample(float t) const {
     if (step) return values[i - 1];
     float span = times[i] - times[i - 1];
     float u = span > 0 ? (t - times[i - 1]) / span : 1;
+    if (smooth) u = u * u * (3 - 2 * u);
     return values[i - 1] + (values[i] - values[i - 1]) * u;
 }
 
@@ -206,7 +208,7 @@ std::shared_ptr<const AnimController> parseAnimController(const std::string& ass
     }
     for (auto& [k, v] : j["states"].items()) {
         p.where = "state \"" + k + "\"";
-        p.keys(v, {"clip", "speed", "speedParameter", "loop", "next", "comment"}, "state");
+        p.keys(v, {"clip", "speed", "speedParameter", "loop", "next", "blend", "comment"}, "state");
         AnimState s;
         s.name = k;
         if (v.contains("clip")) {
@@ -224,6 +226,8 @@ std::shared_ptr<const AnimController> parseAnimController(const std::string& ass
         if (!s.speedParameter.empty() && !c->floats.count(s.speedParameter))
             p.fail("\"speedParameter\" names no float parameter \"" + s.speedParameter + "\"");
         s.loop = p.flag(v, "loop", false);
+        s.blend = p.number(v, "blend", 0);
+        if (s.blend < 0) p.fail("\"blend\" must not be negative");
         s.next = p.text(v, "next");
         if (s.loop && !s.next.empty()) p.fail("a looping state has no \"next\"");
         c->states[k] = std::move(s);

@@ -24,7 +24,8 @@ enum class AnimProperty {
 struct AnimCurve {
     std::string path;  // below the player's object; empty for the object itself
     AnimProperty property = AnimProperty::Position;
-    bool step = false;  // hold each key's value until the next key
+    bool step = false;    // hold each key's value until the next key
+    bool smooth = false;  // ease in and out of each key instead of a straight line
     std::vector<float> times;
     std::vector<Vec3> values;  // scalars and flags in x
     Vec3 sample(float t) const;
@@ -66,6 +67,7 @@ struct AnimState {
     std::string speedParameter;  // float parameter multiplying the speed
     bool loop = false;
     std::string next;  // state entered when the clip ends (not looping)
+    float blend = 0;   // seconds over which play() eases from the pose the objects are in
     float length() const { return clip ? clip->length : 0; }
 };
 
