@@ -1,10 +1,10 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/GameComponents.h"
 #include "backend/headless/AssetsLocation.h"
 #include "backend/headless/CommandLine.h"
 #include "backend/headless/HeadlessMain.h"
+#include "common/GameComponents.h"
 #include "engine/LogSink.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"

@@ -168,7 +168,7 @@ bool DesktopBackend::drawIfChanged(Game& game, int width, int height, float dt) 
 // of the GUI pass was released over where it was pressed.
 bool DesktopBackend::pressedAControl(Game& game) {
     auto& in = game.input();
-    if (!in.mouseUp(0) || game.services().ads->tookPointer) return false;  // the house ads had it
+    if (!in.mouseUp(0) || game.pointer().taken()) return false;  // an overlay (the house ads) had it
     Vec2 p = in.mousePosition();
     if (GameObject* sel = game.selectedUI.get())
         if (UIElement* ui = sel->ui(); ui && ui->kind == UIKind::Button && ui->interactable && ui->screenRect().contains(p)) return true;
