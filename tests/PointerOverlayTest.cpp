@@ -5,6 +5,7 @@
 
 #include "TestGame.h"
 #include "app/TouchGoMainMenuCS.h"
+#include "platform/Component.h"
 #include "platform/PointerOverlay.h"
 
 namespace hv {
@@ -95,6 +96,37 @@ TEST(PointerOverlay, AskedTopLayerFirstLatestFirstUntilOneTakesIt) {
         gone.addPointerOverlay(50);
     }  // destroyed: out of the list
     EXPECT_EQ(tapAsks(), (std::vector<std::string>{"low", "later"}));
+}
+
+// A modal panel as game code would write it: a component that joins the
+// overlays when it wakes.
+struct ModalPanel : Component, PointerOverlay {
+    void awake() override { addPointerOverlay(); }
+    bool takePointer(const PointerFrame&) override { return true; }
+};
+
+TEST(PointerOverlay, APanelComponentTakesThePointerOnlyWhileShown) {
+    test::TestGame g;
+    g.start();
+    GameObject* holder = g.find("Canvas/HomePanel/TreeButton");
+    holder->addComponent(std::make_unique<ModalPanel>());
+    auto* panel = holder->getComponent<ModalPanel>();
+    struct Case {
+        bool active, enabled, taken;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (auto& c : cases) {
+        holder->setActive(c.active);
+        panel->setEnabled(c.enabled);
+        ASSERT_EQ(g.run("touch began 10 10\nframes 1"), "");
+        EXPECT_EQ(PointerOverlays::pointerTaken(), c.taken) << c.active << c.enabled;
+        ASSERT_EQ(g.run("touch ended 10 10\nframes 1"), "");
+    }
+    holder->setActive(true);
+    panel->setEnabled(true);
+    g.game->destroyObject(holder);  // gone with its object
+    g.frames(1);
+    ASSERT_EQ(g.run("touch began 10 10\nframes 1"), "");
+    EXPECT_FALSE(PointerOverlays::pointerTaken());
 }
 
 TEST(PointerOverlay, AnOverlayMayOutliveItsGame) {

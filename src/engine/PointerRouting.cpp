@@ -4,6 +4,7 @@
 
 #include "engine/Game.h"
 #include "engine/GuiPass.h"
+#include "platform/Component.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/UI.h"
@@ -63,6 +64,9 @@ void PointerRouter::routeOverlays(Game& game) {
     };
     for (auto& e : entries) {
         if (!stillListed(e.overlay)) continue;
+        // A panel that is a component is asked only while it is live and shown.
+        if (auto* c = dynamic_cast<const Component*>(e.overlay); c && (!c->alive() || !c->enabled() || !c->gameObject().activeInHierarchy()))
+            continue;
         if (taken_) {
             e.overlay->pointerCancelled();
         } else if (e.overlay->takePointer(p)) {

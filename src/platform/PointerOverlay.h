@@ -6,7 +6,8 @@
 // latest added first within a layer). The first that takes the pointer ends
 // the round: nothing behind it (lower overlays, the retained UI, the GUI pass)
 // answers this frame's press, drag or release, except the overlay's own
-// controls when it names them.
+// controls when it names them. An overlay that is also a component is asked
+// only while it is enabled and its object active.
 #include <memory>
 
 #include "platform/GameObject.h"
