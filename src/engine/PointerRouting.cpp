@@ -36,8 +36,6 @@ void PointerRouter::remove(PointerOverlay& overlay) {
     overlay.list.reset();
 }
 
-size_t PointerRouter::overlayCount() const { return list_->entries.size(); }
-
 void PointerRouter::sceneEnded() {
     uiPressed_ = nullptr;
     pendingPresses_.clear();

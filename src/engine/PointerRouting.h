@@ -22,7 +22,6 @@ public:
 
     void add(PointerOverlay& overlay, int layer);
     void remove(PointerOverlay& overlay);
-    size_t overlayCount() const;
 
     // Runs once a frame after input is read: the overlays, then the UI.
     void route(Game& game);

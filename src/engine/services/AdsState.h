@@ -14,7 +14,6 @@
 
 namespace hv {
 
-class Game;
 class MainThreadQueue;
 
 struct AdsDrawState {
