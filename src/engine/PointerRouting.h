@@ -27,6 +27,8 @@ public:
     void route(Game& game);
     // Whether an overlay took this frame's pointer.
     bool taken() const { return taken_; }
+    // The controls that still answer while an overlay has the pointer, or null.
+    GameObject* takenControls() const { return takenControls_.get(); }
 
     // UI presses requested by a script: their bindings run at the next route.
     void queuePress(GameObject* button) { pendingPresses_.emplace_back(button); }
