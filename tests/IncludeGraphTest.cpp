@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <regex>
@@ -88,7 +88,7 @@ std::string joined(const std::vector<std::string>& v) {
 }
 
 TEST(IncludeGraph, SourceFoldersFollowTheLayering) {
-    fs::path src = fs::path(HV_TEST_ASSETS).parent_path().parent_path() / "src";
+    fs::path src = fs::path(HV_SOURCE_DIR) / "src";
     FolderGraph g = folderGraph(src);
     ASSERT_TRUE(g.count("engine") && g.count("platform") && g.count("common")) << src;
     auto p = problems(g);

@@ -43,7 +43,7 @@ const std::map<std::string, Setup>& setups() {
 // under test); everything else comes from the game's own assets.
 std::string probeAssets(const std::string& cls) {
     fs::path dir = test::freshDir();
-    fs::path real = fs::path(HV_TEST_ASSETS).parent_path().parent_path() / "assets";
+    fs::path real = HV_ASSETS_DIR;
     for (auto& e : fs::directory_iterator(real))
         if (e.is_directory() && e.path().filename() != "scenes") fs::create_directory_symlink(e.path(), dir / e.path().filename());
     fs::create_directories(dir / "scenes");

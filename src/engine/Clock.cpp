@@ -14,7 +14,8 @@ LocalTime systemLocalNow() {
     std::tm lt{};
     localtime_r(&tt, &lt);
     auto ms = duration_cast<milliseconds>(now.time_since_epoch()) % 1000;
-    local_days day = local_days{year{lt.tm_year + 1900} / month{static_cast<unsigned>(lt.tm_mon + 1)} / std::chrono::day{static_cast<unsigned>(lt.tm_mday)}};
+    local_days day = local_days{year{lt.tm_year + 1900} / month{static_cast<unsigned>(lt.tm_mon + 1)} /
+                                std::chrono::day{static_cast<unsigned>(lt.tm_mday)}};
     return LocalTime{day.time_since_epoch()} + hours{lt.tm_hour} + minutes{lt.tm_min} + seconds{lt.tm_sec} + ms;
 }
 }  // namespace

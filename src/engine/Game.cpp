@@ -108,9 +108,11 @@ void Game::frame(double dt) {
     services_->frame();  // main-thread queue, HTTP poll, location
     scheduler_.run(time_, frameCount_);
     double adt = dt * timeScale_;
-    forEachObject([&](GameObject& o) {
-        if (auto* a = o.animator()) a->advance(static_cast<float>(adt));
-    }, false);
+    forEachObject(
+        [&](GameObject& o) {
+            if (auto* a = o.animator()) a->advance(static_cast<float>(adt));
+        },
+        false);
     cleanup();
     guiPass();
     cleanup();

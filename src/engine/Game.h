@@ -39,8 +39,8 @@ struct ScreenSpec {
 };
 
 struct GameOptions {
-    std::string assetsDir;        // folder holding scenes/, resources/, ...
-    std::string dataDir;          // progress store, device id, captures
+    std::string assetsDir;           // folder holding scenes/, resources/, ...
+    std::string dataDir;             // progress store, device id, captures
     std::optional<LocalTime> clock;  // device clock at start; system clock otherwise
     uint32_t seed = 0;
     bool seeded = false;

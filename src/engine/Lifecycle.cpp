@@ -57,10 +57,12 @@ void Game::loadPending() {
             c->awake();
         }
     runStarts(liveComponents());
-    forEachObject([](GameObject& o) {
-        for (auto* a : o.audioSources())
-            if (a->playOnAwake) a->play();
-    }, false);
+    forEachObject(
+        [](GameObject& o) {
+            for (auto* a : o.audioSources())
+                if (a->playOnAwake) a->play();
+        },
+        false);
 }
 
 void Game::endScene() {

@@ -31,16 +31,22 @@ GameObject* Game::find(const std::string& nameOrPath) const {
         return o && o->activeInHierarchy() ? o : nullptr;
     }
     GameObject* found = nullptr;
-    forEachObject([&](GameObject& o) { if (!found && o.name() == nameOrPath) found = &o; }, false);
+    forEachObject(
+        [&](GameObject& o) {
+            if (!found && o.name() == nameOrPath) found = &o;
+        },
+        false);
     return found;
 }
 
 std::vector<Ref<Component>> Game::liveComponents() const {
     std::vector<Ref<Component>> out;
-    forEachObject([&](GameObject& o) {
-        for (auto& c : o.components())
-            if (c->alive()) out.emplace_back(c.get());
-    }, false);
+    forEachObject(
+        [&](GameObject& o) {
+            for (auto& c : o.components())
+                if (c->alive()) out.emplace_back(c.get());
+        },
+        false);
     return out;
 }
 

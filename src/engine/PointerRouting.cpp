@@ -25,9 +25,8 @@ void PointerRouter::add(PointerOverlay& overlay, int layer) {
     if (auto old = overlay.list.lock()) static_cast<List*>(old.get())->remove(&overlay);
     list_->remove(&overlay);
     list_->entries.push_back({&overlay, layer, list_->nextOrder++});
-    std::stable_sort(list_->entries.begin(), list_->entries.end(), [](const Entry& a, const Entry& b) {
-        return a.layer != b.layer ? a.layer > b.layer : a.order > b.order;
-    });
+    std::stable_sort(list_->entries.begin(), list_->entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.layer != b.layer ? a.layer > b.layer : a.order > b.order; });
     overlay.list = list_;
 }
 
@@ -63,7 +62,8 @@ void PointerRouter::routeOverlays(Game& game) {
     for (auto& e : entries) {
         if (!stillListed(e.overlay)) continue;
         // A panel that is a component is asked only while it is live and shown.
-        if (auto* c = dynamic_cast<const Component*>(e.overlay); c && (!c->alive() || !c->enabled() || !c->gameObject().activeInHierarchy()))
+        if (auto* c = dynamic_cast<const Component*>(e.overlay);
+            c && (!c->alive() || !c->enabled() || !c->gameObject().activeInHierarchy()))
             continue;
         if (taken_) {
             e.overlay->pointerCancelled();

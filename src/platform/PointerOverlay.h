@@ -17,7 +17,7 @@ namespace hv {
 
 // The primary pointer (the mouse, or the first finger) this frame.
 struct PointerFrame {
-    Vec2 position{0};  // screen pixels, origin bottom-left
+    Vec2 position{0};   // screen pixels, origin bottom-left
     bool down = false;  // pressed this frame
     bool held = false;  // down during this frame
     bool up = false;    // released this frame
