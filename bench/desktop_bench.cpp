@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GameComponents.h"
 #include "backend/desktop/DesktopSession.h"
 #include "backend/desktop/Gl.h"
+#include "common/GameComponents.h"
 #include "platform/Registry.h"
 
 namespace {

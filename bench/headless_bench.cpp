@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameComponents.h"
+#include "common/GameComponents.h"
 #include "engine/Game.h"
 #include "games/SantaDanceSceneManager.h"
 #include "platform/Registry.h"

@@ -1,10 +1,11 @@
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 
-#include "app/GameComponents.h"
 #include "backend/headless/AssetsLocation.h"
 #include "backend/headless/CommandLine.h"
 #include "backend/headless/HeadlessMain.h"
+#include "common/GameComponents.h"
 #include "engine/LogSink.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
@@ -13,7 +14,12 @@
 #endif
 
 int main(int argc, char** argv) {
-    hv::registerGameComponents(hv::registry());
+    try {
+        hv::registerGameComponents(hv::registry());
+    } catch (const std::logic_error& e) {  // a class, field or operation registered twice
+        std::cerr << "hollyvane: " << e.what() << "\n";
+        return 1;
+    }
     hv::CommandLine cl = hv::parseCommandLine(argc, argv);
     if (cl.exitCode >= 0) return cl.exitCode;
     std::string assetsError;

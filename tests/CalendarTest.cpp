@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/headless/CommandLine.h"
-#include "tracker/ChristmasCalendar.h"
+#include "common/ChristmasCalendar.h"
 
 using namespace hv;
 

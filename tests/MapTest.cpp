@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "TestGame.h"
-#include "app/ShareSheet.h"
+#include "common/ChristmasCalendar.h"
+#include "common/ShareSheet.h"
 #include "platform/Camera.h"
 #include "platform/Renderer.h"
-#include "tracker/ChristmasCalendar.h"
 #include "tracker/MapLoader.h"
 #include "tracker/NorthPoleMapLoader.h"
 #include "tracker/StaticMap.h"

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/GameComponents.h"
 #include "backend/headless/CommandLine.h"
 #include "backend/headless/ScriptRunner.h"
+#include "common/GameComponents.h"
 #include "engine/Dump.h"
 #include "engine/Game.h"
 #include "platform/Registry.h"

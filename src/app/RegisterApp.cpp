@@ -2,7 +2,6 @@
 #include "app/Constants.h"
 #include "app/FallingSnowflake.h"
 #include "app/GameCardPictures.h"
-#include "app/GameComponents.h"
 #include "app/MenuPictures.h"
 #include "app/NorthPoleButtonsScript.h"
 #include "app/ObjectClicker.h"
@@ -11,6 +10,7 @@
 #include "app/ScreenLoggerScript.h"
 #include "app/TouchGoMainMenuCS.h"
 #include "app/UIScript.h"
+#include "common/GameComponents.h"
 
 namespace hv {
 

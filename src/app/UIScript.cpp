@@ -1,10 +1,10 @@
 #include "app/UIScript.h"
 
+#include "common/ChristmasCalendar.h"
 #include "platform/DeviceClock.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
-#include "tracker/ChristmasCalendar.h"
 
 namespace hv {
 

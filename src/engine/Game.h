@@ -1,6 +1,9 @@
 #pragma once
 // The running game: scenes, frame loop, time, input, scheduler, services.
-// One Game is "a process" as far as the game code can tell.
+// One Game is "a process" as far as the game code can tell. Its members are
+// defined by concern: Game.cpp (setup and the frame loop), Clock.cpp,
+// Random.cpp, ObjectQueries.cpp, Lifecycle.cpp, FixedSteps.cpp (physics steps
+// and contacts), PointerRouting.cpp, GuiPass.cpp.
 #include <deque>
 #include <map>
 #include <memory>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "engine/InputState.h"
+#include "engine/PointerRouting.h"
 #include "engine/Recorder.h"
 #include "engine/Scheduler.h"
 #include "platform/DeviceClock.h"
@@ -35,8 +39,8 @@ struct ScreenSpec {
 };
 
 struct GameOptions {
-    std::string assetsDir;        // folder holding scenes/, resources/, ...
-    std::string dataDir;          // progress store, device id, captures
+    std::string assetsDir;           // folder holding scenes/, resources/, ...
+    std::string dataDir;             // progress store, device id, captures
     std::optional<LocalTime> clock;  // device clock at start; system clock otherwise
     uint32_t seed = 0;
     bool seeded = false;
@@ -111,6 +115,7 @@ public:
     SqliteStore& store() { return *store_; }
     PhysicsWorld& physics() { return *physics_; }
     GuiPass& gui() { return *gui_; }
+    PointerRouter& pointer() { return pointer_; }
     const GameOptions& options() const { return opts_; }
     std::string setting(const std::string& key) const;
     void setSetting(const std::string& key, const std::string& value) { opts_.settings[key] = value; }
@@ -128,16 +133,18 @@ public:
     void* staticsSlot(std::type_index t, const std::function<std::shared_ptr<void>()>& make);
 
     // UI press requested by a script: runs the bindings in the next frame.
-    void queuePress(GameObject* button);
-    void pressNow(GameObject* button);
+    void queuePress(GameObject* button) { pointer_.queuePress(button); }
+    void pressNow(GameObject* button) { pointer_.pressNow(*this, button); }
 
 private:
+    void seedRandom();
     void loadPending();
     void endScene();
     void runStarts(const std::vector<Ref<Component>>& comps);
     std::vector<Ref<Component>> liveComponents() const;
     void fixedSteps();
-    void uiEvents();
+    void deliverContacts();
+    void guiPass();
     void cleanup();
     void dispatchQuit();
 
@@ -156,8 +163,8 @@ private:
     Backend* backend_ = nullptr;
     std::map<std::type_index, std::shared_ptr<void>> statics_;
     std::unique_ptr<EngineServices> services_;  // HTTP, location, device, push, ads
-    std::vector<Ref<GameObject>> pendingPresses_;
-    Ref<GameObject> uiPressed_;
+    PointerRouter pointer_;
+    std::unique_ptr<PointerOverlay> adsOverlay_;  // the house ads, topmost
 
     double time_ = 0, levelLoadTime_ = 0, fixedTime_ = 0, frameDt_ = 0, realtime_ = 0;
     float timeScale_ = 1;

@@ -8,7 +8,6 @@
 #include "platform/DeviceClock.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Store.h"
@@ -36,24 +35,6 @@ bool refreshGate(float updateFrequency, float& lastUpdate) {
     }
     return false;
 }
-
-namespace Random {
-int range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-    // Rejection keeps every value equally likely.
-    uint32_t limit = UINT32_MAX - UINT32_MAX % span;
-    uint32_t r;
-    do r = Game::current().nextRandom();
-    while (r >= limit);
-    return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
-}
-float range(float minInclusive, float maxInclusive) {
-    double t = Game::current().nextRandom() / static_cast<double>(UINT32_MAX);
-    return static_cast<float>(minInclusive + (static_cast<double>(maxInclusive) - minInclusive) * t);
-}
-float value() { return range(0.0f, 1.0f); }
-}  // namespace Random
 
 namespace Input {
 int touchCount() { return Game::current().input().touchCount(); }

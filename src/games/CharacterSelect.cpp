@@ -1,6 +1,6 @@
 #include "games/CharacterSelect.h"
 
-#include "app/ShareSheet.h"
+#include "common/ShareSheet.h"
 #include "platform/Application.h"
 #include "platform/SceneManager.h"
 #include "platform/Settings.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/PlayerPrefsManager.h"
-#include "app/ShareSheet.h"
+#include "common/ShareSheet.h"
 #include "common/SharedPause.h"
 #include "platform/Animator.h"
 #include "platform/Application.h"

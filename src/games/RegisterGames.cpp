@@ -1,4 +1,4 @@
-#include "app/GameComponents.h"
+#include "common/GameComponents.h"
 #include "games/BoyControls.h"
 #include "games/CharacterSelect.h"
 #include "games/FootballScript.h"

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "tracker/ChristmasCalendar.h"
+#include "common/ChristmasCalendar.h"
 
 namespace hv {
 

@@ -1,14 +1,14 @@
 #include "services/IntersititalHider.h"
 
+#include "common/InterstitialPacing.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "services/InterstitialAdScript.h"
-#include "tracker/SantaScriptCS.h"
 
 namespace hv {
 
 void IntersititalHider::pacedShowing() {
-    auto& santa = SantaScriptCS::S();
+    auto& santa = interstitialPacing();
     float t = Time::time();
     if (t - static_cast<float>(santa.timeSinceLastInterstitial) <= 60) {
         Log::info("Interstitial shown less than a minute ago");

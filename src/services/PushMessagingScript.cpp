@@ -1,8 +1,8 @@
 #include "services/PushMessagingScript.h"
 
+#include "common/MakerServer.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
-#include "services/MakerServer.h"
 
 namespace hv {
 

@@ -1,10 +1,10 @@
-#include "app/GameComponents.h"
+#include "common/GameComponents.h"
 #include "platform/Registry.h"
 #include "services/AdsInitializer.h"
 #include "services/BannerAdScript.h"
 #include "services/HouseAds.h"
-#include "services/InterstitialAdScript.h"
 #include "services/IntersititalHider.h"
+#include "services/InterstitialAdScript.h"
 #include "services/PushMessagingScript.h"
 
 namespace hv {

@@ -2,15 +2,12 @@
 
 #include <cmath>
 
-#include "app/ShareSheet.h"
-#include "platform/Application.h"
-#include "platform/DeviceClock.h"
+#include "common/ChristmasCalendar.h"
 #include "platform/Input.h"
 #include "platform/Location.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
-#include "tracker/ChristmasCalendar.h"
 #include "tracker/StaticMap.h"
 
 namespace hv {
@@ -77,20 +74,6 @@ Task MapLoader::downloadMap() {
     Log::info("Map request " + url);
     co_await fetchMapPicture(&gameObject(), url);
     S().gpsStatus = GPS_STATUS_READY;
-}
-
-float MapLoader::daysToChristmas() {
-    LocalTime now = DeviceClock::now();
-    Log::info("Now: " + formatLocalTime(now) + ", Christmas Eve target: " + formatLocalTime(christmasEveTarget(now)));
-    return daysToChristmasAt(now);
-}
-
-float MapLoader::dishtance(float currentlat, float currentlon, float targetlat, float targetlon) {
-    return dishtanceMetres(currentlat, currentlon, targetlat, targetlon);
-}
-
-void MapLoader::share() {
-    if (Application::isAndroid()) ShareSheet::share("Hollyvane", ShareSheet::mapScreensText());
 }
 
 void MapLoader::describe(ClassBuilder<MapLoader>& c) {

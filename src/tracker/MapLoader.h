@@ -39,11 +39,6 @@ public:
     static int32_t labelFontSize(int screenHeight);
 
     static void describe(ClassBuilder<MapLoader>& c);
-
-private:
-    float daysToChristmas();
-    float dishtance(float currentlat, float currentlon, float targetlat, float targetlon);
-    void share();
 };
 
 }  // namespace hv

@@ -1,7 +1,6 @@
 #include "tracker/MapUIScript.h"
 
-#include "app/ShareSheet.h"
-#include "platform/Application.h"
+#include "common/ShareSheet.h"
 #include "platform/SceneManager.h"
 
 namespace hv {
@@ -11,9 +10,7 @@ void MapUIScript::goShare() { share(); }
 void MapUIScript::northPole() { SceneManager::loadScene("northpolemenu"); }
 void MapUIScript::trackAgain() { SceneManager::loadScene("one"); }
 
-void MapUIScript::share() {
-    if (Application::isAndroid()) ShareSheet::share("Hollyvane", ShareSheet::mapScreensText());
-}
+void MapUIScript::share() { ShareSheet::shareMapScreens(); }
 
 void MapUIScript::describe(ClassBuilder<MapUIScript>& c) {
     c.op("goBack", &MapUIScript::goBack)

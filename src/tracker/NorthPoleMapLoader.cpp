@@ -1,14 +1,11 @@
 #include "tracker/NorthPoleMapLoader.h"
 
-#include "app/ShareSheet.h"
-#include "platform/Application.h"
-#include "platform/DeviceClock.h"
+#include "common/ChristmasCalendar.h"
 #include "platform/Input.h"
 #include "platform/Location.h"
 #include "platform/Log.h"
 #include "platform/Renderer.h"
 #include "platform/SceneManager.h"
-#include "tracker/ChristmasCalendar.h"
 #include "tracker/MapLoader.h"
 #include "tracker/StaticMap.h"
 
@@ -44,20 +41,6 @@ Task NorthPoleMapLoader::downloadMap() {
 
 void NorthPoleMapLoader::gotoNorthPole() { SceneManager::loadScene("northpolemenu"); }
 void NorthPoleMapLoader::btnGoBack() { SceneManager::loadScene("main"); }
-
-void NorthPoleMapLoader::share() {
-    if (Application::isAndroid()) ShareSheet::share("Hollyvane", ShareSheet::mapScreensText());
-}
-
-float NorthPoleMapLoader::daysToChristmas() {
-    LocalTime now = DeviceClock::now();
-    Log::info("Now: " + formatLocalTime(now) + ", Christmas Eve target: " + formatLocalTime(christmasEveTarget(now)));
-    return daysToChristmasAt(now);
-}
-
-float NorthPoleMapLoader::dishtance(float currentlat, float currentlon, float targetlat, float targetlon) {
-    return dishtanceMetres(currentlat, currentlon, targetlat, targetlon);
-}
 
 void NorthPoleMapLoader::describe(ClassBuilder<NorthPoleMapLoader>& c) {
     c.state("lat", &NorthPoleMapLoader::lat)

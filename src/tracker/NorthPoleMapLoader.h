@@ -26,13 +26,8 @@ public:
     Task downloadMap();
     void gotoNorthPole();
     void btnGoBack();
-    void share();
 
     static void describe(ClassBuilder<NorthPoleMapLoader>& c);
-
-private:
-    float daysToChristmas();
-    float dishtance(float currentlat, float currentlon, float targetlat, float targetlon);
 };
 
 }  // namespace hv

@@ -1,13 +1,13 @@
 #include "tracker/SantaScriptCS.h"
 
-#include "app/ShareSheet.h"
+#include "common/MakerServer.h"
+#include "common/ShareSheet.h"
 #include "platform/Android.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "platform/Store.h"
 #include "platform/Time.h"
-#include "services/MakerServer.h"
 
 namespace hv {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Ads.h"
+#include "common/InterstitialPacing.h"
 #include "platform/Component.h"
 #include "platform/Registry.h"
 
@@ -15,11 +15,8 @@ namespace hv {
 
 class SantaScriptCS : public Component {
 public:
-    struct Statics {
-        std::shared_ptr<Ads::InterstitialAd> interstitial;
-        int64_t timeSinceLastInterstitial = -1;
-    };
-    static Statics& S() { return statics<Statics>(); }
+    using Statics = InterstitialPacing;
+    static Statics& S() { return interstitialPacing(); }
 
     int32_t times = 30;
     int32_t thetime = 0;

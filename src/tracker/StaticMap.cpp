@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "common/ChristmasCalendar.h"
+#include "common/ShareSheet.h"
+#include "platform/DeviceClock.h"
 #include "platform/Http.h"
 #include "platform/ImageDecode.h"
 #include "platform/Location.h"
@@ -16,6 +19,18 @@ std::string generalNumber(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
     return buf;
+}
+
+void MapLoaderStatus::share() { ShareSheet::shareMapScreens(); }
+
+float MapLoaderStatus::daysToChristmas() {
+    LocalTime now = DeviceClock::now();
+    Log::info("Now: " + formatLocalTime(now) + ", Christmas Eve target: " + formatLocalTime(christmasEveTarget(now)));
+    return daysToChristmasAt(now);
+}
+
+float MapLoaderStatus::dishtance(float currentlat, float currentlon, float targetlat, float targetlon) {
+    return dishtanceMetres(currentlat, currentlon, targetlat, targetlon);
 }
 
 std::string staticMapUrl(const std::string& address, const std::string& key, const std::string& playerIcon,

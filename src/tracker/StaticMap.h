@@ -14,8 +14,9 @@ namespace hv {
 // digits, no trailing zeros, a full stop as decimal separator.
 std::string generalNumber(float v);
 
-// The location and download states both loaders move through, and their
-// class-wide fields (each loader class keeps its own copy).
+// The location and download states both loaders move through, their
+// class-wide fields (each loader class keeps its own copy) and the steps they
+// share.
 struct MapLoaderStatus {
     struct Statics {
         int32_t showingButtons = 0;
@@ -35,6 +36,15 @@ struct MapLoaderStatus {
             .classValue("GPS_STATUS_DOWNLOADINGMAP", [] { return GPS_STATUS_DOWNLOADINGMAP; })
             .classValue("GPS_STATUS_READY", [] { return GPS_STATUS_READY; });
     }
+
+    // The map screens' share control.
+    void share();
+
+protected:
+    // Days left until Christmas Eve, with the clock and the target logged.
+    static float daysToChristmas();
+    // Whole metres between two positions in degrees.
+    static float dishtance(float currentlat, float currentlon, float targetlat, float targetlon);
 };
 
 struct MapMarkers {

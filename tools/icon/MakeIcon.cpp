@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameComponents.h"
+#include "common/GameComponents.h"
 #include "platform/Picture.h"
 #include "platform/Registry.h"
 

@@ -168,10 +168,13 @@ bool DesktopBackend::drawIfChanged(Game& game, int width, int height, float dt) 
 // of the GUI pass was released over where it was pressed.
 bool DesktopBackend::pressedAControl(Game& game) {
     auto& in = game.input();
-    if (!in.mouseUp(0) || game.services().ads->tookPointer) return false;  // the house ads had it
+    auto& pointer = game.pointer();
+    // An overlay (the house ads, a modal panel) had it, unless its own controls answered.
+    if (!in.mouseUp(0) || (pointer.taken() && !pointer.takenControls())) return false;
     Vec2 p = in.mousePosition();
     if (GameObject* sel = game.selectedUI.get())
         if (UIElement* ui = sel->ui(); ui && ui->kind == UIKind::Button && ui->interactable && ui->screenRect().contains(p)) return true;
+    if (pointer.taken()) return false;  // the GUI pass saw nothing
     auto& g = game.gui();
     Vec2 gp(p.x, static_cast<float>(game.screen().height) - p.y);
     for (const GuiItem& item : g.lastItems)

@@ -107,29 +107,6 @@ AdsLayout adsLayout(const AdsDrawState& d, int width, int height, float dpi) {
     return l;
 }
 
-bool adsPointer(Game& game) {
-    auto& st = adsState();
-    auto& in = game.input();
-    Vec2 p = in.mousePosition();
-    AdsLayout l = adsLayout(st.draw, game.screen().width, game.screen().height, game.screen().dpi);
-    using P = AdsState::Press;
-    if (in.mouseDown(0)) {
-        if (st.draw.interstitialShown)
-            st.press = l.close.contains(p) ? P::Close : P::Card;
-        else
-            st.press = st.draw.bannerVisible && l.banner.contains(p) ? P::Banner : P::None;
-    }
-    // A card shown while a press was held also takes its release.
-    bool took = st.press != P::None || (st.draw.interstitialShown && in.mouseUp(0));
-    if (in.mouseUp(0)) {
-        if (st.press == P::Close && st.draw.interstitialShown && l.close.contains(p)) closeInterstitial();
-        if (st.press == P::Banner && st.draw.bannerVisible && !st.draw.interstitialShown && l.banner.contains(p)) clickBanner();
-        st.press = P::None;
-    }
-    st.tookPointer = took;
-    return took;
-}
-
 namespace Ads {
 
 void initialize(std::function<void()> onComplete) {

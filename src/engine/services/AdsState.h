@@ -14,7 +14,6 @@
 
 namespace hv {
 
-class Game;
 class MainThreadQueue;
 
 struct AdsDrawState {
@@ -40,10 +39,8 @@ struct AdsState {
     int interstitialsShown = 0;
     std::vector<std::weak_ptr<Ads::BannerView::Impl>> banners;  // the last visible one is drawn
     std::vector<std::thread> threads;                          // test completions, joined at the end
-    // The pointer: what the current press began on, and whether this frame's
-    // press or release was the ads' (then no control below answers it).
+    // The pointer: what the current press began on (see AdsOverlay).
     enum class Press { None, Card, Close, Banner } press = Press::None;
-    bool tookPointer = false;
     ~AdsState();
     // The game's house ads (Content.h) in turn; empty when it has none.
     std::string houseAd();
@@ -67,11 +64,5 @@ struct AdsLayout {
     Rect banner, card, close;
 };
 AdsLayout adsLayout(const AdsDrawState& draw, int width, int height, float dpi);
-
-// Gives the pointer to the house ads before the UI sees it: while a card is
-// shown it takes every press (a tap on its close control closes it); a tap
-// on the banner strip is the banner's click. True when this frame's press or
-// release was the ads'.
-bool adsPointer(Game& game);
 
 }  // namespace hv

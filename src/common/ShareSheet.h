@@ -13,4 +13,6 @@ void share(const std::string& subject, const std::string& text);
 std::shared_ptr<Android::JavaObject> currentActivity();
 // The recommendation the map screens share, ending in the store link.
 std::string mapScreensText();
+// The map screens' share control: the share sheet on Android, nothing elsewhere.
+void shareMapScreens();
 }  // namespace hv::ShareSheet

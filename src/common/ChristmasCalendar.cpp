@@ -1,4 +1,4 @@
-#include "tracker/ChristmasCalendar.h"
+#include "common/ChristmasCalendar.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "services/MakerServer.h"
+#include "common/MakerServer.h"
 
 #include "platform/Http.h"
 #include "platform/Log.h"

@@ -1,8 +1,9 @@
-#include "app/ShareSheet.h"
+#include "common/ShareSheet.h"
 
 #include <memory>
 
 #include "platform/Android.h"
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
@@ -34,6 +35,10 @@ std::shared_ptr<Android::JavaObject> currentActivity() {
 std::string mapScreensText() {
     return "Find Santa on map, Christmas countdown, Christmas tree and more. Download Hollyvane on your mobile. " +
            Settings::get("link.hollyvane");
+}
+
+void shareMapScreens() {
+    if (Application::isAndroid()) share("Hollyvane", mapScreensText());
 }
 
 }  // namespace hv::ShareSheet
