@@ -206,6 +206,8 @@ Json dumpState(Game& g) {
             store[k] = std::get<std::string>(v);
     }
     out["store"] = store;
+    out["storeUnsaved"] = g.store().unsaved();
+    out["storeProblem"] = g.store().saveProblem();
     auto& rec = g.recorder();
     out["sounds"] = drain(rec.sounds);
     out["http"] = drain(rec.http);
