@@ -458,6 +458,11 @@ TEST(OfflineMap, MalformedRequestsGetA400WithAText) {
         EXPECT_EQ(r->status(), 400) << q;
         EXPECT_EQ(r->body().rfind("400", 0), 0u) << q;
     }
+    // A number of 20,000 digits is refused by length, and not quoted whole.
+    auto huge = Http::get("builtin:/maps/api/staticmap?center=" + std::string(20000, '7') + ",2&size=64x64");
+    ASSERT_TRUE(pump(g, huge));
+    EXPECT_EQ(huge->status(), 400);
+    EXPECT_LT(huge->body().size(), 300u);
     auto good = Http::get("builtin:/maps/api/staticmap?" + ok + "&markers=color:red%7C1,2&path=weight:3%7C1,2%7C3,4");
     ASSERT_TRUE(pump(g, good));
     EXPECT_EQ(good->status(), 200);
