@@ -8,6 +8,7 @@
 
 #include "TestGame.h"
 #include "engine/GuiPass.h"
+#include "platform/Analytics.h"
 #include "platform/Component.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
@@ -376,4 +377,19 @@ TEST(Input, KeysGoDownOnceAndStayHeld) {
     g.frames(1);
     EXPECT_TRUE(Input::getKeyUp(Key::Escape));
     EXPECT_FALSE(Input::getKey(Key::Escape));
+}
+
+TEST(Recorder, ARunWithoutDumpsKeepsOnlyTheLatestEntries) {
+    EngineGame g;
+    g.start();
+    for (int i = 0; i < 20000; ++i) {
+        Analytics::logEvent("screen_view", "screen_name", "s" + std::to_string(i));
+        if (i % 10 == 0) g.frames(1);
+    }
+    g.frames(1);
+    auto d = g.dump();
+    EXPECT_LE(d["analytics"].size(), 2 * Recorder::kKeep);
+    EXPECT_LE(d["log"].size(), 2 * Recorder::kKeep);
+    EXPECT_EQ(d["analytics"].back()["screen_name"], "s19999");
+    EXPECT_EQ(g.dump()["analytics"].size(), 0u);  // drained by the dump
 }
