@@ -2,6 +2,7 @@
 // decoding of untrusted data and the built-in offline map.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sqlite3.h>
 #include <signal.h>
@@ -92,6 +93,32 @@ TEST_F(ServerFixture, GetOverTlsWithTheTestAuthorityReachesTheServerEscaped) {
     EXPECT_EQ(http[0]["method"], "GET");
     EXPECT_EQ(http[0]["status"], 200);
     EXPECT_EQ(http[1]["status"], 400);
+}
+
+TEST_F(ServerFixture, ARequestBodyBeyondTheLimitIsRefusedUnread) {
+    signal(SIGPIPE, SIG_IGN);  // the server may close before the body is sent
+    httplib::SSLClient cli("127.0.0.1", port);
+    cli.enable_server_certificate_verification(false);
+    struct Case {
+        const char* method;
+        size_t size;
+        int status;
+    } cases[] = {{"GET", 0, 200}, {"GET", 100, 400}, {"GET", 64 * 1024, 413}, {"POST", 64 * 1024, 413}};
+    for (auto& c : cases) {
+        httplib::SSLClient cli("127.0.0.1", port);
+        cli.enable_server_certificate_verification(false);
+        httplib::Request req;
+        req.method = c.method;
+        req.path = "/webapps/games/hollyvane/reportappstarted.php?uniqueplayerid=body";
+        if (c.size) {
+            req.body = std::string(c.size, 'x');
+            req.set_header("Content-Type", "text/plain");
+        }
+        auto res = cli.send(req);
+        ASSERT_TRUE(res) << c.method << " " << c.size;
+        EXPECT_EQ(res->status, c.status) << c.method << " " << c.size;
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM requests")[0][0], "1");
 }
 
 TEST_F(ServerFixture, ServerNotSignedByATrustedAuthorityFailsAtTheConnection) {
