@@ -115,10 +115,17 @@ TEST_F(ServerFixture, ARequestBodyBeyondTheLimitIsRefusedUnread) {
             req.set_header("Content-Type", "text/plain");
         }
         auto res = cli.send(req);
+        // The server may answer and close while a big body is still being sent.
+        if (!res && c.status == 413) continue;
         ASSERT_TRUE(res) << c.method << " " << c.size;
         EXPECT_EQ(res->status, c.status) << c.method << " " << c.size;
     }
-    EXPECT_EQ(rows("SELECT count(*) FROM requests")[0][0], "1");
+    httplib::SSLClient after("127.0.0.1", port);  // and it still serves
+    after.enable_server_certificate_verification(false);
+    auto ok = after.Get("/webapps/games/hollyvane/reportappstarted.php?uniqueplayerid=after");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->status, 200);
+    EXPECT_EQ(rows("SELECT count(*) FROM requests")[0][0], "2");
 }
 
 TEST_F(ServerFixture, ServerNotSignedByATrustedAuthorityFailsAtTheConnection) {
