@@ -23,10 +23,13 @@ void Recorder::logLine(const std::string& line) {
 
 void Recorder::analyticsEvent(const nlohmann::json& e) { analytics.push_back(e); }
 
-void Recorder::intent(const nlohmann::json& i) { intents.push_back(i); }
+void Recorder::intent(const nlohmann::json& i) {
+    intents.push_back(i);
+    if (i.value("action", "") == "android.intent.action.VIEW" && i.contains("data")) links.push_back(i["data"]);
+}
 
 void Recorder::trim() {
-    for (auto* list : {&sounds, &http, &analytics, &intents, &captures}) keepLatest(*list);
+    for (auto* list : {&sounds, &http, &analytics, &intents, &captures, &links}) keepLatest(*list);
 }
 
 }  // namespace hv

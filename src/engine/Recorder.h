@@ -14,8 +14,10 @@ struct Recorder {
     static constexpr size_t kKeep = 1000;  // entries per list between two dumps
     std::vector<nlohmann::json> sounds, http, analytics, intents, captures;
     std::vector<std::string> log;
-    // Sounds played per object path since start, for tests; never drained.
+    // Never drained: sounds played per object path since start (for tests), and
+    // the links opened so far (the latest kKeep).
     std::map<std::string, int> plays;
+    std::vector<nlohmann::json> links;
     std::mutex logMutex;  // log lines may come from service threads
 
     void sound(const std::string& object, int index, const std::string& action);

@@ -315,18 +315,20 @@ bool SqliteStore::commitPending() {
             sqlite3_reset(del);
             sqlite3_reset(ins);
             sqlite3_bind_text(del, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            ok = sqlite3_step(del) == SQLITE_DONE;
+            if (!ok || !v) continue;  // a deletion is the delete alone
             sqlite3_bind_text(ins, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-            if (std::holds_alternative<int32_t>(v)) {
+            if (std::holds_alternative<int32_t>(*v)) {
                 sqlite3_bind_int(ins, 2, 0);
-                sqlite3_bind_int64(ins, 3, std::get<int32_t>(v));
+                sqlite3_bind_int64(ins, 3, std::get<int32_t>(*v));
                 sqlite3_bind_null(ins, 4);
             } else {
-                const auto& s = std::get<std::string>(v);
+                const auto& s = std::get<std::string>(*v);
                 sqlite3_bind_int(ins, 2, 1);
                 sqlite3_bind_null(ins, 3);
                 sqlite3_bind_text(ins, 4, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
             }
-            ok = sqlite3_step(del) == SQLITE_DONE && sqlite3_step(ins) == SQLITE_DONE;
+            ok = sqlite3_step(ins) == SQLITE_DONE;
         }
         sqlite3_finalize(del);
         sqlite3_finalize(ins);
@@ -370,6 +372,10 @@ std::optional<SqliteStore::Value> SqliteStore::get(const std::string& key) const
 
 void SqliteStore::write(const std::string& key, Value v) {
     cache_[key] = v;
+    queue(key, std::move(v));
+}
+
+void SqliteStore::queue(const std::string& key, std::optional<Value> v) {
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](auto& p) { return p.first == key; }), pending_.end());
     pending_.emplace_back(key, std::move(v));
     // While saving fails, writes wait for the next retry instead of each waiting on the file.
@@ -381,15 +387,7 @@ void SqliteStore::setString(const std::string& key, const std::string& v) { writ
 
 bool SqliteStore::remove(const std::string& key) {
     if (!cache_.erase(key)) return false;
-    if (!db_) return true;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &st, nullptr) != SQLITE_OK) {
-        std::cerr << "hollyvane: progress store delete failed: " << sqlite3_errmsg(db_) << "\n";
-        return true;
-    }
-    sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(st) != SQLITE_DONE) std::cerr << "hollyvane: progress store delete failed: " << sqlite3_errmsg(db_) << "\n";
-    sqlite3_finalize(st);
+    queue(key, std::nullopt);
     return true;
 }
 

@@ -62,6 +62,7 @@ private:
     bool openWriter();
     bool commitPending();
     void write(const std::string& key, Value v);
+    void queue(const std::string& key, std::optional<Value> v);
     void closeWriter();
     void moveAside(const std::string& reason);
 
@@ -73,7 +74,7 @@ private:
     bool memoryOnly_ = false;   // a damaged file stayed in place: never write to it
     bool rowsMissing_ = false;  // nothing could be read at start: fill in once it can
     std::map<std::string, Value> cache_;
-    std::vector<std::pair<std::string, Value>> pending_;
+    std::vector<std::pair<std::string, std::optional<Value>>> pending_;  // nullopt: a deletion
     double now_ = 0;
     double nextRetry_ = 0;
 };

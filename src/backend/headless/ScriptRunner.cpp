@@ -346,6 +346,7 @@ std::string ScriptRunner::runLine(const std::string& rawLine) {
         float s;
         if (w.size() < 3) return "usage: hold-object NAME SECONDS";
         if (!toFloat(w.back(), s) || s < 0) return "hold-object: SECONDS must be a number of seconds";
+        if (s > kMaxFrames / 60) return "hold-object: at most " + std::to_string(kMaxFrames / 60) + " seconds at a time";
         std::string name = w[1];
         for (size_t i = 2; i + 1 < w.size(); ++i) name += " " + w[i];
         Vec2 p;
