@@ -26,7 +26,12 @@ long residentKb() {
 
 TEST(Monkey, SeededInputAcrossEverySceneNeitherFailsNorGrows) {
     const char* env = std::getenv("HV_MONKEY_FRAMES");
-    const int frames = env ? std::atoi(env) : 20000;
+#if defined(__SANITIZE_ADDRESS__)
+    const int fallback = 5000;  // the sanitizer build is several times slower
+#else
+    const int fallback = 20000;
+#endif
+    const int frames = env ? std::atoi(env) : fallback;
     test::TestGame g("2026-12-23T10:00:00", 7);
     g.start();
     const auto scenes = g.game->sceneList();
