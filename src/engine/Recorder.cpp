@@ -12,7 +12,7 @@ void keepLatest(std::vector<T>& list) {
 
 void Recorder::sound(const std::string& object, int index, const std::string& action) {
     sounds.push_back({{"object", object}, {"index", index}, {"action", action}});
-    if (action == "play") ++plays[object];
+    if (action == "play") ++plays[object], ++playsOf[{object, index}];
 }
 
 void Recorder::logLine(const std::string& line) {

@@ -17,6 +17,7 @@ struct Recorder {
     // Never drained: sounds played per object path since start (for tests), and
     // the links opened so far (the latest kKeep).
     std::map<std::string, int> plays;
+    std::map<std::pair<std::string, int>, int> playsOf;  // by object path and sound source index
     std::vector<nlohmann::json> links;
     std::mutex logMutex;  // log lines may come from service threads
 
