@@ -2,8 +2,13 @@
 // scenes of its own (tests/assets/engine).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
 #include "TestGame.h"
 #include "engine/GuiPass.h"
+#include "platform/Analytics.h"
 #include "platform/Component.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
@@ -97,6 +102,52 @@ TEST(SceneLoading, ErrorsNameTheFileObjectAndField) {
     e = loadError("badjson");
     EXPECT_NE(e.find("badjson.json"), std::string::npos) << e;
     EXPECT_NE(e.find("not valid JSON"), std::string::npos) << e;
+}
+
+TEST(SceneLoading, WrongTypesHugeNumbersAndDeepTreesAreLocatedErrors) {
+    struct Case {
+        std::string object;  // one object of a scene named "bad"
+        std::vector<std::string> says;
+    };
+    auto nested = [](int depth) {
+        std::string open, close;
+        for (int i = 0; i < depth; ++i) open += "{\"name\": \"n\", \"children\": [", close += "]}";
+        return open + "{\"name\": \"leaf\"}" + close;
+    };
+    const Case cases[] = {
+        {R"({"name": "Thing", "mesh": {"color": ["red", 0, 0]}})", {"\"Thing\"", "field \"color\"", "expected a colour", "\"red\""}},
+        {R"({"name": "Thing", "mesh": {"color": [1, 0, true]}})", {"\"Thing\"", "field \"color\"", "expected a colour"}},
+        {R"({"name": "Thing", "position": [1, "x", 0]})", {"\"Thing\"", "field \"position\"", "3 numbers"}},
+        {R"({"name": "Thing", "rotation": [0, 1e300, 0]})", {"\"Thing\"", "field \"rotation\"", "out of range"}},
+        {R"({"name": "Thing", "ui": {"kind": "text", "fontSize": 1e300}})", {"\"Thing\"", "field \"fontSize\"", "out of range"}},
+        {R"({"name": "Thing", "ui": {"kind": "text", "fontSize": 0}})", {"\"Thing\"", "\"fontSize\" must be 1 to 1000"}},
+        {R"({"name": "Thing", "collider": {"direction": 1e10}})", {"\"Thing\"", "field \"direction\"", "out of range"}},
+        {R"({"name": "Thing", "collider": {"radius": "wide"}})", {"\"Thing\"", "field \"radius\"", "expected a number"}},
+        {R"({"name": "Thing", "light": {"intensity": -1e39}})", {"\"Thing\"", "field \"intensity\"", "out of range"}},
+        {nested(65), {"nested more than 64 deep"}},
+        {nested(20000), {"nested more than 64 deep"}},
+    };
+    std::string assets = test::freshDir();
+    std::filesystem::copy(std::string(HV_TEST_ASSETS) + "/engine", assets, std::filesystem::copy_options::recursive);
+    std::ofstream(assets + "/scenes/order.json") << R"(["start", "other", "bad"])";
+    for (auto& c : cases) {
+        std::ofstream(assets + "/scenes/bad.json") << R"({"name": "bad", "objects": [)" + c.object + "]}";
+        EngineGame g;
+        g.opts.assetsDir = assets;
+        g.start();
+        auto t0 = std::chrono::steady_clock::now();
+        std::string e = g.loadError("bad");
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_NE(e.find("bad.json"), std::string::npos) << e;
+        for (auto& part : c.says) EXPECT_NE(e.find(part), std::string::npos) << part << " in: " << e.substr(0, 300);
+        EXPECT_LT(took, 10.0) << c.object.substr(0, 60);  // a deep tree is refused without quadratic work
+    }
+    // 64 levels still load.
+    std::ofstream(assets + "/scenes/bad.json") << R"({"name": "bad", "objects": [)" + nested(63) + "]}";
+    EngineGame g;
+    g.opts.assetsDir = assets;
+    g.start();
+    EXPECT_EQ(g.loadError("bad"), "");
 }
 
 TEST(SceneLoading, LoadEndsTheOldSceneAtTheNextFrame) {
@@ -326,4 +377,19 @@ TEST(Input, KeysGoDownOnceAndStayHeld) {
     g.frames(1);
     EXPECT_TRUE(Input::getKeyUp(Key::Escape));
     EXPECT_FALSE(Input::getKey(Key::Escape));
+}
+
+TEST(Recorder, ARunWithoutDumpsKeepsOnlyTheLatestEntries) {
+    EngineGame g;
+    g.start();
+    for (int i = 0; i < 20000; ++i) {
+        Analytics::logEvent("screen_view", "screen_name", "s" + std::to_string(i));
+        if (i % 10 == 0) g.frames(1);
+    }
+    g.frames(1);
+    auto d = g.dump();
+    EXPECT_LE(d["analytics"].size(), 2 * Recorder::kKeep);
+    EXPECT_LE(d["log"].size(), 2 * Recorder::kKeep);
+    EXPECT_EQ(d["analytics"].back()["screen_name"], "s19999");
+    EXPECT_EQ(g.dump()["analytics"].size(), 0u);  // drained by the dump
 }

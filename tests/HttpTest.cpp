@@ -2,6 +2,7 @@
 // decoding of untrusted data and the built-in offline map.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sqlite3.h>
 #include <signal.h>
@@ -92,6 +93,39 @@ TEST_F(ServerFixture, GetOverTlsWithTheTestAuthorityReachesTheServerEscaped) {
     EXPECT_EQ(http[0]["method"], "GET");
     EXPECT_EQ(http[0]["status"], 200);
     EXPECT_EQ(http[1]["status"], 400);
+}
+
+TEST_F(ServerFixture, ARequestBodyBeyondTheLimitIsRefusedUnread) {
+    signal(SIGPIPE, SIG_IGN);  // the server may close before the body is sent
+    httplib::SSLClient cli("127.0.0.1", port);
+    cli.enable_server_certificate_verification(false);
+    struct Case {
+        const char* method;
+        size_t size;
+        int status;
+    } cases[] = {{"GET", 0, 200}, {"GET", 100, 400}, {"GET", 64 * 1024, 413}, {"POST", 64 * 1024, 413}};
+    for (auto& c : cases) {
+        httplib::SSLClient cli("127.0.0.1", port);
+        cli.enable_server_certificate_verification(false);
+        httplib::Request req;
+        req.method = c.method;
+        req.path = "/webapps/games/hollyvane/reportappstarted.php?uniqueplayerid=body";
+        if (c.size) {
+            req.body = std::string(c.size, 'x');
+            req.set_header("Content-Type", "text/plain");
+        }
+        auto res = cli.send(req);
+        // The server may answer and close while a big body is still being sent.
+        if (!res && c.status == 413) continue;
+        ASSERT_TRUE(res) << c.method << " " << c.size;
+        EXPECT_EQ(res->status, c.status) << c.method << " " << c.size;
+    }
+    httplib::SSLClient after("127.0.0.1", port);  // and it still serves
+    after.enable_server_certificate_verification(false);
+    auto ok = after.Get("/webapps/games/hollyvane/reportappstarted.php?uniqueplayerid=after");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->status, 200);
+    EXPECT_EQ(rows("SELECT count(*) FROM requests")[0][0], "2");
 }
 
 TEST_F(ServerFixture, ServerNotSignedByATrustedAuthorityFailsAtTheConnection) {
@@ -458,6 +492,11 @@ TEST(OfflineMap, MalformedRequestsGetA400WithAText) {
         EXPECT_EQ(r->status(), 400) << q;
         EXPECT_EQ(r->body().rfind("400", 0), 0u) << q;
     }
+    // A number of 20,000 digits is refused by length, and not quoted whole.
+    auto huge = Http::get("builtin:/maps/api/staticmap?center=" + std::string(20000, '7') + ",2&size=64x64");
+    ASSERT_TRUE(pump(g, huge));
+    EXPECT_EQ(huge->status(), 400);
+    EXPECT_LT(huge->body().size(), 300u);
     auto good = Http::get("builtin:/maps/api/staticmap?" + ok + "&markers=color:red%7C1,2&path=weight:3%7C1,2%7C3,4");
     ASSERT_TRUE(pump(g, good));
     EXPECT_EQ(good->status(), 200);

@@ -26,9 +26,9 @@ struct IglooGame {
     IglooSceneCS& game() { return *g.component<IglooSceneCS>("Game"); }
     std::vector<GameObject*> igloos() { return Objects::findAll("Igloo"); }
     int sounds(const std::string& object) {
-        int n = 0;
-        for (auto& s : g.game->recorder().allSounds) n += s["object"] == object && s["action"] == "play";
-        return n;
+        auto& plays = g.game->recorder().plays;
+        auto it = plays.find(object);
+        return it == plays.end() ? 0 : it->second;
     }
     Vec2 screenOf(Vec3 world) {
         Vec3 s = Camera::main()->worldToScreenPoint(world);

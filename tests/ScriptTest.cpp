@@ -18,8 +18,9 @@ struct RunResult {
 RunResult runBinary(const std::string& script, const std::string& args = "--seed 3 --clock 2026-12-23T10:00:00") {
     std::string dir = hv::test::freshDir();
     std::ofstream(dir + "/script.txt") << script;
+    bool ownScript = args.find("--script") != std::string::npos;
     std::string cmd = std::string(HV_BINARY) + " --headless --data-dir " + dir + " " + args +
-                      " --script " + dir + "/script.txt 2>" + dir + "/err.txt";
+                      (ownScript ? "" : " --script " + dir + "/script.txt") + " 2>" + dir + "/err.txt";
     RunResult r{};
     FILE* p = popen(cmd.c_str(), "r");
     std::array<char, 4096> buf{};
@@ -35,7 +36,7 @@ RunResult runBinary(const std::string& script, const std::string& args = "--seed
 
 TEST(Script, ErrorsStopWithOneLineAndNonZeroExit) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* reason;
     } cases[] = {
         {"frames 1\nfly away\n", "script.txt:2: unknown command \"fly\""},
@@ -46,12 +47,19 @@ TEST(Script, ErrorsStopWithOneLineAndNonZeroExit) {
         {"load nowhere\n", "no scene named \"nowhere\""},
         {"gui Maybe\n", "no button \"Maybe\" in the GUI pass"},
         {"frames many\n", "frames: N must be a whole number"},
+        {"frames 99999999999\n", "frames: at most"},
+        {"seconds 3e9\n", "seconds: at most"},
+        {"seconds 1e30\n", "seconds: at most"},
+        {"seconds 1e300\n", "seconds: S must be a number"},
+        {"frames 1\nfly-" + std::string(200000, 'y') + "\n", "script.txt:2: line longer than 65536 characters"},
+        {"fly-" + std::string(60000, 'y') + "\n", "unknown command \"fly-yyy"},
     };
     for (auto& c : cases) {
         RunResult r = runBinary(c.script);
-        EXPECT_NE(r.code, 0) << c.script;
-        EXPECT_NE(r.err.find(c.reason), std::string::npos) << "stderr: " << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.code, 0) << c.reason;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << "stderr: " << r.err.substr(0, 300);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 300);
+        EXPECT_LT(r.err.size(), 300u) << c.reason;  // quoted input is cut
     }
 }
 
@@ -100,10 +108,19 @@ TEST(Script, StoreSurvivesARestartOfTheBinary) {
 }
 
 TEST(Script, BadOptionsAreRefused) {
-    for (const char* args : {"--clock 2026-13-40T10:00:00", "--screen big", "--set nosuch.key=1", "--set map.key", "--set platform=ios",
-                             "--set location=north"}) {
+    std::string digits60(60, '9'), digits50k(50000, '7');
+    for (const std::string& args : std::vector<std::string>{"--clock 2026-13-40T10:00:00", "--screen big", "--set nosuch.key=1", "--set map.key", "--set platform=ios",
+                             "--set location=north", "--screen 1080x1920@" + digits60, "--screen 00x00", "--screen 1080x1920@0",
+                             "--screen 99999x1920", "--set location=" + digits50k + ",2", "--set location=91,0", "--frobnicate",
+                             "--seed many", "--script /tmp", "--clock " + digits50k}) {
         RunResult r = runBinary("dump\n", args);
-        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_EQ(r.code, 2) << args.substr(0, 60);
         EXPECT_FALSE(r.err.empty());
+        EXPECT_LT(r.err.size(), 400u) << r.err.substr(0, 400);
     }
+    // A device that never ends a line is a script error, not a run without end.
+    RunResult zero = runBinary("", "--script /dev/zero");
+    EXPECT_EQ(zero.code, 1);
+    EXPECT_NE(zero.err.find("/dev/zero:1: line longer than"), std::string::npos) << zero.err.substr(0, 300);
+    EXPECT_EQ(runBinary("dump\n", "--screen 540x960@160.5 --set location=-45.5,170").code, 0);
 }

@@ -38,9 +38,9 @@ struct Penalty {
     std::string text(const std::string& path) { return g.find(path)->ui()->text; }
     void seconds(float s) { ASSERT_EQ(g.run("seconds " + std::to_string(s)), ""); }
     int sounds(int index) {
-        int n = 0;
-        for (auto& s : g.game->recorder().allSounds) n += s["object"] == "SoccerBall" && s["index"] == index && s["action"] == "play";
-        return n;
+        auto& plays = g.game->recorder().playsOf;
+        auto it = plays.find({"SoccerBall", index});
+        return it == plays.end() ? 0 : it->second;
     }
     // Aims at a place, stops the gauge at v and, when dive is given, makes
     // Santa dive there whatever he would choose.

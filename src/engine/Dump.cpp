@@ -206,6 +206,8 @@ Json dumpState(Game& g) {
             store[k] = std::get<std::string>(v);
     }
     out["store"] = store;
+    out["storeUnsaved"] = g.store().unsaved();
+    out["storeProblem"] = g.store().saveProblem();
     auto& rec = g.recorder();
     out["sounds"] = drain(rec.sounds);
     out["http"] = drain(rec.http);
@@ -222,10 +224,7 @@ Json dumpState(Game& g) {
     out["neverSleep"] = g.neverSleep;
     auto& services = g.services();
     out["interstitial"] = services.ads && services.ads->draw.interstitialShown;
-    Json links = Json::array();
-    for (auto& i : rec.allIntents)
-        if (i.value("action", "") == "android.intent.action.VIEW" && i.contains("data")) links.push_back(i["data"]);
-    out["links"] = links;
+    out["links"] = rec.links;
     out["socialScreens"] = services.desktop ? Json(services.desktop->socialScreens) : Json::array();
     out["httpInFlight"] = services.http ? services.http->inFlight() : 0;
     return out;

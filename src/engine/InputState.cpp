@@ -28,7 +28,8 @@ void InputState::beginFrame() {
         f.phase = TouchPhase::Stationary;
         f.delta = Vec2(0);
     }
-    for (auto& [id, q] : pendingTouch_) {
+    for (auto& [key, q] : pendingTouch_) {
+        const int id = key;  // a plain copy: lambdas may not capture structured bindings everywhere
         if (q.empty()) continue;
         TouchEvent e = q.front();
         q.pop_front();

@@ -2,26 +2,34 @@
 
 namespace hv {
 
+namespace {
+template <class T>
+void keepLatest(std::vector<T>& list) {
+    // Cut in chunks, so that a long run does not move the list every frame.
+    if (list.size() > Recorder::kKeep + Recorder::kKeep / 4) list.erase(list.begin(), list.end() - static_cast<long>(Recorder::kKeep));
+}
+}  // namespace
+
 void Recorder::sound(const std::string& object, int index, const std::string& action) {
-    nlohmann::json e = {{"object", object}, {"index", index}, {"action", action}};
-    sounds.push_back(e);
-    allSounds.push_back(e);
+    sounds.push_back({{"object", object}, {"index", index}, {"action", action}});
+    if (action == "play") ++plays[object], ++playsOf[{object, index}];
 }
 
 void Recorder::logLine(const std::string& line) {
     std::lock_guard<std::mutex> lock(logMutex);
     log.push_back(line);
-    if (log.size() > 5000) log.erase(log.begin(), log.begin() + 1000);
+    keepLatest(log);
 }
 
-void Recorder::analyticsEvent(const nlohmann::json& e) {
-    analytics.push_back(e);
-    allAnalytics.push_back(e);
-}
+void Recorder::analyticsEvent(const nlohmann::json& e) { analytics.push_back(e); }
 
 void Recorder::intent(const nlohmann::json& i) {
     intents.push_back(i);
-    allIntents.push_back(i);
+    if (i.value("action", "") == "android.intent.action.VIEW" && i.contains("data")) links.push_back(i["data"]);
+}
+
+void Recorder::trim() {
+    for (auto* list : {&sounds, &http, &analytics, &intents, &captures, &links}) keepLatest(*list);
 }
 
 }  // namespace hv

@@ -25,6 +25,7 @@ struct SceneLoader::Ctx : LoadContext {
     bool fillSlot = false;
     Game* game = nullptr;
     std::vector<std::string> templateStack;
+    int depth = 0;  // objects being built, outermost first
 
     static GameObject* byPath(const std::vector<std::unique_ptr<GameObject>>& roots, const std::string& path) {
         auto slash = path.find('/');
@@ -72,8 +73,11 @@ void checkKeys(const Json& j, const std::set<std::string>& allowed, const LoadCo
 template <class T>
 T num(const Json& j, const char* key, T def, LoadContext& ctx) {
     if (!j.contains(key)) return def;
-    if (!j[key].is_number() && !j[key].is_boolean()) ctx.fail(std::string("\"") + key + "\" must be a number");
-    return j[key].get<T>();
+    std::string saved = ctx.field;
+    ctx.field = key;
+    T v = sceneNumber<T>(j[key], ctx);
+    ctx.field = saved;
+    return v;
 }
 
 bool flag(const Json& j, const char* key, bool def, LoadContext& ctx) {
@@ -342,6 +346,7 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
         ui.picture = picture(u, "picture", ctx);
         ui.text = text(u, "text", "", ctx);
         ui.fontSize = num(u, "fontSize", 40, ctx);
+        if (ui.fontSize < 1 || ui.fontSize > 1000) ctx.fail("ui \"fontSize\" must be 1 to 1000");
         ui.textColor = color(u, "textColor", Color{}, ctx);
         ui.align = choose(u, "align", TextAlign::MiddleCenter, kAligns, ctx);
         ui.fill = num(u, "fill", 1.0f, ctx);
@@ -381,6 +386,14 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
 
 std::unique_ptr<GameObject> SceneLoader::buildObject(const Json& jIn, Ctx& ctx, GameObject* parent) {
     if (!jIn.is_object()) ctx.fail("an object must be a JSON object");
+    // Deeper trees are no scene anyone makes, and would exhaust the stack.
+    constexpr int kMaxDepth = 64;
+    struct Level {
+        int& d;
+        explicit Level(int& depth) : d(++depth) {}
+        ~Level() { --d; }
+    } level(ctx.depth);
+    if (ctx.depth > kMaxDepth) ctx.fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep");
     std::string savedObject = ctx.object;
     std::string name = jIn.contains("name") && jIn["name"].is_string() ? jIn["name"].get<std::string>() : "";
     ctx.object = (parent ? parent->path() + "/" : std::string()) + (name.empty() ? "?" : name);

@@ -2,8 +2,10 @@
 // Component classes by name: how to create them, their scene-set and
 // inspectable fields, their callable operations and their class-wide fields.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -48,12 +50,40 @@ struct TemplateRef {
 template <class T, class = void>
 struct FieldCodec;
 
+// A JSON number as T, or a located error: a value of another type, or one
+// that T cannot hold (converting it would be undefined).
+template <class T>
+T sceneNumber(const Json& j, LoadContext& ctx, const std::string& what = "a number") {
+    if (j.is_boolean()) return static_cast<T>(j.get<bool>());
+    if (!j.is_number()) {
+        std::string shown = j.dump();
+        if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+        ctx.fail("expected " + what + ", not " + shown);
+    }
+    bool fits;
+    if constexpr (std::is_integral_v<T>) {
+        if (j.is_number_unsigned())
+            fits = j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+        else if (j.is_number_integer())
+            fits = j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+                   j.get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<T>::max());
+        else {
+            // Truncation toward zero must land inside T for the cast to be defined.
+            double d = j.get<double>(), top = std::ldexp(1.0, std::numeric_limits<T>::digits);
+            double bottom = std::is_signed_v<T> ? -top : 0.0;
+            fits = std::isfinite(d) && d > bottom - 1.0 && d < top;
+        }
+    } else {
+        double d = j.get<double>();
+        fits = std::isfinite(d) && d >= -static_cast<double>(std::numeric_limits<T>::max()) && d <= static_cast<double>(std::numeric_limits<T>::max());
+    }
+    if (!fits) ctx.fail("the number " + j.dump() + " is out of range");
+    return j.get<T>();
+}
+
 template <class T>
 struct NumberCodec {
-    static void read(const Json& j, T& v, LoadContext& ctx) {
-        if (!j.is_number() && !j.is_boolean()) ctx.fail("expected a number");
-        v = j.get<T>();
-    }
+    static void read(const Json& j, T& v, LoadContext& ctx) { v = sceneNumber<T>(j, ctx); }
     static Json write(const T& v) { return v; }
 };
 template <> struct FieldCodec<int32_t> : NumberCodec<int32_t> {};
@@ -82,8 +112,8 @@ struct VecCodec {
     static void read(const Json& j, V& v, LoadContext& ctx) {
         if (!j.is_array() || j.size() != N) ctx.fail("expected " + std::to_string(N) + " numbers");
         for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) ctx.fail("expected " + std::to_string(N) + " numbers");
-            v[i] = j[i].get<float>();
+            if (j[i].is_boolean()) ctx.fail("expected " + std::to_string(N) + " numbers, not " + j[i].dump());
+            v[i] = sceneNumber<float>(j[i], ctx, std::to_string(N) + " numbers");
         }
     }
     template <class V>
@@ -99,8 +129,12 @@ template <> struct FieldCodec<Vec4> : VecCodec<4> {};
 template <>
 struct FieldCodec<Color> {
     static void read(const Json& j, Color& c, LoadContext& ctx) {
-        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.fail("expected a colour [r, g, b(, a)]");
-        c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+        const std::string what = "a colour [r, g, b(, a)] of numbers";
+        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.fail("expected " + what);
+        for (auto& e : j)
+            if (e.is_boolean()) ctx.fail("expected " + what + ", not " + e.dump());
+        c = {sceneNumber<float>(j[0], ctx, what), sceneNumber<float>(j[1], ctx, what), sceneNumber<float>(j[2], ctx, what),
+             j.size() == 4 ? sceneNumber<float>(j[3], ctx, what) : 1.0f};
     }
     static Json write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
 };

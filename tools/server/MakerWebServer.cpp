@@ -3,12 +3,16 @@
 #include <httplib.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <mutex>
 
 namespace hvserver {
 
 namespace {
 constexpr const char* kBase = "/webapps/games/hollyvane/";
+// The endpoints take a query and no body: anything bigger is refused (413)
+// before it is read.
+constexpr size_t kMaxBody = 16 * 1024;
 
 const char* kSchema = R"(
 PRAGMA journal_mode=WAL;
@@ -103,6 +107,22 @@ int MakerWebServer::start() {
         error_ = "cannot load the certificate " + o.cert + " and key " + o.key;
         return -1;
     }
+    impl_->server->set_payload_max_length(kMaxBody);
+    // The library leaves a GET's body unread, to be taken for the next request:
+    // refuse any body at once and close the connection.
+    impl_->server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        bool chunked = req.has_header("Transfer-Encoding");
+        size_t length = 0;
+        if (req.has_header("Content-Length")) {
+            const std::string v = req.get_header_value("Content-Length");
+            length = v.size() > 18 || v.find_first_not_of("0123456789") != std::string::npos ? SIZE_MAX : std::stoull(v);
+        }
+        if (!chunked && length == 0) return httplib::Server::HandlerResponse::Unhandled;
+        res.status = chunked || length > kMaxBody ? 413 : 400;
+        res.set_header("Connection", "close");
+        res.set_content("these endpoints take no request body\n", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     auto* impl = impl_.get();
     for (const char* ep : {"saveuserinfo.php", "reportappstarted.php", "updatepushtoken.php"}) {
         std::string endpoint = ep;

@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTPS server for the maker's three endpoints: registration, app-start
 // reports and push-token updates. What it receives is kept in SQLite; query
-// values are untrusted and only ever bound as SQL parameters.
+// values are untrusted and only ever bound as SQL parameters; request bodies
+// are limited to 16 KiB.
 #include <memory>
 #include <string>
 #include <thread>

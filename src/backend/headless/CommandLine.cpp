@@ -2,12 +2,47 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <regex>
 
+#include "engine/NumberText.h"
 #include "platform/Settings.h"
 
 namespace hv {
+
+namespace {
+
+// A whole number of at most maxDigits digits within [lo, hi].
+bool wholeIn(const std::string& s, size_t maxDigits, long lo, long hi, long& out) {
+    if (s.empty() || s.size() > maxDigits) return false;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    out = std::stol(s);
+    return out >= lo && out <= hi;
+}
+
+// "LAT,LON" in degrees, spaces allowed around each.
+bool latLon(const std::string& value) {
+    auto comma = value.find(',');
+    if (comma == std::string::npos || value.size() > 80) return false;
+    auto trim = [](std::string s) {
+        s.erase(0, s.find_first_not_of(" \t"));
+        s.erase(s.find_last_not_of(" \t") + 1);
+        return s;
+    };
+    std::string lat = trim(value.substr(0, comma)), lon = trim(value.substr(comma + 1));
+    if (!isDecimal(lat, 24, false) || !isDecimal(lon, 24, false)) return false;
+    double a = std::stod(lat), b = std::stod(lon);
+    return a >= -90 && a <= 90 && b >= -180 && b <= 180;
+}
+
+void fail(CommandLine& cl, const std::string& message) {
+    std::cerr << "hollyvane: " << message << "\n";
+    cl.exitCode = 2;
+}
+
+}  // namespace
 
 std::string defaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/hollyvane";
@@ -16,6 +51,7 @@ std::string defaultDataDir() {
 }
 
 bool parseClock(const std::string& text, LocalTime& out) {
+    if (text.size() > 23) return false;
     static const std::regex re(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(\.(\d{1,3}))?)");
     std::smatch m;
     if (!std::regex_match(text, m, re)) return false;
@@ -59,14 +95,23 @@ CommandLine parseCommandLine(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        cl.exitCode = app.exit(e);
+        // Help and version exit 0; every refused option exits 2.
+        int rc = app.exit(e);
+        cl.exitCode = rc == 0 ? 0 : 2;
         return cl;
     }
     cl.game.headless = cl.headless;
     cl.game.dataDir = dataDir;
     cl.game.assetsDir = assets;
     cl.game.logToStderr = verbose;
-    if (!script.empty()) cl.script = script;
+    if (!script.empty()) {
+        std::error_code ec;
+        if (script != "-" && std::filesystem::is_directory(script, ec)) {
+            fail(cl, "--script " + clipped(script) + " is a folder, not a script");
+            return cl;
+        }
+        cl.script = script;
+    }
     if (seed) {
         cl.game.seed = *seed;
         cl.game.seeded = true;
@@ -74,42 +119,42 @@ CommandLine parseCommandLine(int argc, char** argv) {
     if (!clock.empty()) {
         LocalTime t;
         if (!parseClock(clock, t)) {
-            std::cerr << "hollyvane: --clock must look like 2026-12-24T12:00:00 (got \"" << clock << "\")\n";
-            cl.exitCode = 2;
+            fail(cl, "--clock must look like 2026-12-24T12:00:00 (got \"" + clipped(clock) + "\")");
             return cl;
         }
         cl.game.clock = t;
     }
-    static const std::regex screenRe(R"((\d{2,5})x(\d{2,5})(@(\d+(\.\d+)?))?)");
-    std::smatch m;
-    if (!std::regex_match(screen, m, screenRe)) {
-        std::cerr << "hollyvane: --screen must look like 1080x1920@420 (got \"" << screen << "\")\n";
-        cl.exitCode = 2;
+    // WxH[@DPI]: sizes 16 to 16384 pixels, a density of 1 to 10000 dots per inch.
+    auto x = screen.find('x');
+    auto at = screen.find('@');
+    std::string w = screen.substr(0, x), h = x == std::string::npos ? "" : screen.substr(x + 1, at == std::string::npos ? std::string::npos : at - x - 1);
+    std::string dpi = at == std::string::npos ? "" : screen.substr(at + 1);
+    long width = 0, height = 0;
+    if (x == std::string::npos || (at != std::string::npos && at < x) || !wholeIn(w, 5, 16, 16384, width) || !wholeIn(h, 5, 16, 16384, height) ||
+        (at != std::string::npos && (!isDecimal(dpi, 12, false) || dpi[0] == '-' || dpi[0] == '+' || std::stod(dpi) < 1 || std::stod(dpi) > 10000))) {
+        fail(cl, "--screen must look like 1080x1920@420, each size 16 to 16384, the density 1 to 10000 (got \"" + clipped(screen) + "\")");
         return cl;
     }
-    cl.game.screen.width = std::stoi(m[1]);
-    cl.game.screen.height = std::stoi(m[2]);
-    cl.game.screen.dpi = m[4].matched ? std::stof(m[4]) : 420.0f;
+    cl.game.screen.width = static_cast<int>(width);
+    cl.game.screen.height = static_cast<int>(height);
+    cl.game.screen.dpi = at != std::string::npos ? std::stof(dpi) : 420.0f;
     cl.screenGiven = app.count("--screen") > 0;
-    cl.dpiGiven = cl.screenGiven && m[4].matched;
+    cl.dpiGiven = cl.screenGiven && at != std::string::npos;
     for (auto& s : sets) {
         auto eq = s.find('=');
         std::string key = s.substr(0, eq);
         bool known = false;
         for (auto& e : Settings::all()) known = known || e.key == key;
         if (eq == std::string::npos || !known) {
-            std::cerr << "hollyvane: --set needs KEY=VALUE with a known KEY (got \"" << s << "\"); see --help\n";
-            cl.exitCode = 2;
+            fail(cl, "--set needs KEY=VALUE with a known KEY (got \"" + clipped(s) + "\"); see --help");
             return cl;
         }
         std::string value = s.substr(eq + 1);
-        static const std::regex latLon(R"(\s*-?\d+(\.\d+)?\s*,\s*-?\d+(\.\d+)?\s*)");
         bool ok = true;
         if (key == "platform") ok = value == "android" || value == "desktop";
-        if (key == "location") ok = value == "timezone" || value == "failed" || value == "initializing" || std::regex_match(value, latLon);
+        if (key == "location") ok = value == "timezone" || value == "failed" || value == "initializing" || latLon(value);
         if (!ok) {
-            std::cerr << "hollyvane: --set " << key << ": \"" << value << "\" is not a valid value; see --help\n";
-            cl.exitCode = 2;
+            fail(cl, "--set " + key + ": \"" + clipped(value) + "\" is not a valid value; see --help");
             return cl;
         }
         cl.game.settings[key] = value;

@@ -10,6 +10,7 @@
 #include "engine/Dump.h"
 #include "engine/Game.h"
 #include "engine/GuiPass.h"
+#include "engine/NumberText.h"
 #include "engine/SqliteStore.h"
 #include "engine/http/HttpClient.h"
 #include "engine/services/Services.h"
@@ -37,6 +38,47 @@ bool toLong(const std::string& s, long& v) {
         return n == s.size();
     } catch (...) {
         return false;
+    }
+}
+
+// Bounds of one script line and of one command's run.
+constexpr size_t kMaxLine = 64 * 1024;
+constexpr long kMaxFrames = 60L * 60 * 60 * 4;  // four hours of game time
+
+// Cuts every quoted piece of a message to a readable length.
+std::string clipQuotes(const std::string& msg) {
+    std::string out;
+    size_t i = 0;
+    while (i < msg.size()) {
+        size_t open = msg.find('"', i);
+        size_t close = open == std::string::npos ? open : msg.find('"', open + 1);
+        if (close == std::string::npos) {
+            out += msg.substr(i);
+            break;
+        }
+        out += msg.substr(i, open + 1 - i) + clipped(std::string_view(msg).substr(open + 1, close - open - 1)) + "\"";
+        i = close + 1;
+    }
+    return out;
+}
+
+// One line, at most kMaxLine characters; false at the end of the input.
+bool readLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    for (;;) {
+        int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        if (line.size() >= kMaxLine) {
+            tooLong = true;
+            return true;
+        }
+        line += static_cast<char>(c);
     }
 }
 
@@ -139,12 +181,14 @@ std::string ScriptRunner::runLine(const std::string& rawLine) {
         long n;
         if (auto e = need(2, "frames N"); !e.empty()) return e;
         if (!toLong(w[1], n) || n < 0) return "frames: N must be a whole number of frames";
+        if (n > kMaxFrames) return "frames: at most " + std::to_string(kMaxFrames) + " frames at a time";
         return frames(n);
     }
     if (cmd == "seconds") {
         float s;
         if (auto e = need(2, "seconds S"); !e.empty()) return e;
         if (!toFloat(w[1], s) || s < 0) return "seconds: S must be a number of seconds";
+        if (s > kMaxFrames / 60) return "seconds: at most " + std::to_string(kMaxFrames / 60) + " seconds at a time";
         return frames(static_cast<long>(std::ceil(s * 60.0 - 1e-6)));
     }
     if (cmd == "touch") {
@@ -302,6 +346,7 @@ std::string ScriptRunner::runLine(const std::string& rawLine) {
         float s;
         if (w.size() < 3) return "usage: hold-object NAME SECONDS";
         if (!toFloat(w.back(), s) || s < 0) return "hold-object: SECONDS must be a number of seconds";
+        if (s > kMaxFrames / 60) return "hold-object: at most " + std::to_string(kMaxFrames / 60) + " seconds at a time";
         std::string name = w[1];
         for (size_t i = 2; i + 1 < w.size(); ++i) name += " " + w[i];
         Vec2 p;
@@ -434,17 +479,23 @@ std::string ScriptRunner::run(std::istream& in, const std::string& name) {
     int n = 0;
     // Scripts begin on the opened app: the first scene is built.
     if (game_.frameCount() == 0) step();
-    while (std::getline(in, line)) {
+    bool tooLong = false;
+    while (readLine(in, line, tooLong)) {
         ++n;
         std::string err;
-        try {
-            err = runLine(line);
-        } catch (const std::exception& e) {
-            err = e.what();
+        if (tooLong) {
+            err = "line longer than " + std::to_string(kMaxLine) + " characters";
+        } else {
+            try {
+                err = runLine(line);
+            } catch (const std::exception& e) {
+                err = e.what();
+            }
         }
-        if (!err.empty()) return name + ":" + std::to_string(n) + ": " + err;
+        if (!err.empty()) return name + ":" + std::to_string(n) + ": " + clipQuotes(err);
         if (game_.quitRequested()) break;
     }
+    if (in.bad() || !in.rdbuf()) return name + ": the script could not be read";
     return "";
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Game.h"
+#include "engine/NumberText.h"
 #include "engine/http/ImageCodec.h"
 
 namespace hv {
@@ -75,8 +76,7 @@ std::vector<std::string> split(const std::string& s, char sep) {
 }
 
 double number(const std::string& s, const char* what) {
-    static const std::regex form("[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?");
-    if (!std::regex_match(s, form)) throw BadQuery{std::string("bad number for ") + what + ": \"" + s + "\""};
+    if (!isDecimal(s, 40)) throw BadQuery{std::string("bad number for ") + what + ": \"" + clipped(s) + "\""};
     double v = std::strtod(s.c_str(), nullptr);
     if (!std::isfinite(v)) throw BadQuery{std::string("number out of range for ") + what};
     return v;
@@ -84,7 +84,7 @@ double number(const std::string& s, const char* what) {
 
 int integer(const std::string& s, const char* what, int lo, int hi) {
     if (s.empty() || s.size() > 6 || !std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-        throw BadQuery{std::string("bad ") + what + ": \"" + s + "\""};
+        throw BadQuery{std::string("bad ") + what + ": \"" + clipped(s) + "\""};
     int v = std::stoi(s);
     if (v < lo || v > hi) throw BadQuery{std::string(what) + " out of range"};
     return v;
@@ -101,7 +101,7 @@ Rgba color(const std::string& s) {
                                                       {"green", {0, 160, 0, 255}}, {"white", {255, 255, 255, 255}}};
     if (auto it = names.find(s); it != names.end()) return it->second;
     static const std::regex hex("0x([0-9a-fA-F]{6}|[0-9a-fA-F]{8})");
-    if (!std::regex_match(s, hex)) throw BadQuery{"bad colour \"" + s + "\""};
+    if (s.size() > 10 || !std::regex_match(s, hex)) throw BadQuery{"bad colour \"" + clipped(s) + "\""};
     unsigned long v = std::stoul(s.substr(2), nullptr, 16);
     if (s.size() == 8) return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255};
     return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
