@@ -39,9 +39,7 @@ struct DanceShow {
     std::string dance() { return g.find("Santa")->animator()->currentStateName(); }
     // Plays of a sound-list slot of the scene's manager object since the last call.
     int plays(int index) {
-        int n = 0;
-        for (auto& s : g.game->recorder().allSounds)
-            n += s["object"] == "DanceManager" && s["index"] == index && s["action"] == "play";
+        int n = g.game->recorder().playsOf[{"DanceManager", index}];
         int was = seen_[index];
         seen_[index] = n;
         return n - was;

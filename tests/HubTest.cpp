@@ -26,11 +26,7 @@ struct Hub {
         GameObject* o = g.find(path);
         return o && o->activeInHierarchy();
     }
-    int clicks() {
-        int n = 0;
-        for (auto& s : g.game->recorder().allSounds) n += s["object"] == "Hub" && s["index"] == 1 && s["action"] == "play";
-        return n;
-    }
+    int clicks() { return g.game->recorder().playsOf[{"Hub", 1}]; }
 };
 }  // namespace
 

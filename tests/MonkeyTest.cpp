@@ -41,7 +41,7 @@ TEST(Monkey, SeededInputAcrossEverySceneNeitherFailsNorGrows) {
     auto point = [&] { return std::to_string(pick(static_cast<int>(w))) + " " + std::to_string(pick(static_cast<int>(h))); };
     const char* keys[] = {"escape", "left", "right", "up", "down", "s", "space"};
     long warm = 0;
-    int done = 0, loads = 0;
+    int done = 0, loads = 0, before = 0;
     while (done < frames) {
         // The quit prompt is answered No, so that the run goes on.
         bool prompt = false;
@@ -52,11 +52,22 @@ TEST(Monkey, SeededInputAcrossEverySceneNeitherFailsNorGrows) {
         else if (r < 3) line = "load " + scenes[static_cast<size_t>(loads++) % scenes.size()];
         else if (r < 50) line = "tap " + point();
         else if (r < 70) line = "touch began " + point() + "\nframes 1\ntouch moved " + point() + "\nframes 2\ntouch ended " + point();
-        else if (r < 80) line = std::string("key down ") + keys[pick(7)] + "\nframes 1\nkey up " + keys[pick(7)];
+        else if (r < 80) {
+            const char* k = keys[pick(7)];
+            line = std::string("key down ") + k + "\nframes 1\nkey up " + k;
+        }
         else line = "frames " + std::to_string(1 + pick(20));
         ASSERT_EQ(g.run(line + "\nframes 1"), "") << line;
-        ASSERT_FALSE(g.game->quitRequested()) << "after: " << line;
-        done = static_cast<int>(g.game->frameCount());
+        if (g.game->quitRequested()) {
+            // Only the games hub's back key and a confirmed quit control end the app; start it again, as a player would.
+            const std::string scene = g.game->activeSceneName();
+            ASSERT_TRUE(scene == "menuScene" || scene.rfind("Soccer", 0) == 0) << "quit in " << scene << " after: " << line;
+            before += static_cast<int>(g.game->frameCount());
+            g.runner.reset();
+            g.game.reset();  // the old game ends before the new one starts, as with a real restart
+            g.start();
+        }
+        done = before + static_cast<int>(g.game->frameCount());
         if (!warm && loads >= static_cast<int>(scenes.size())) warm = residentKb();
     }
     ASSERT_GT(loads, 0);

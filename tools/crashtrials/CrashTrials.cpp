@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "app/GameComponents.h"
+#include "common/GameComponents.h"
 #include "app/PlayerPrefsManager.h"
 #include "engine/Game.h"
 #include "engine/SqliteStore.h"
