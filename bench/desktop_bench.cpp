@@ -70,14 +70,14 @@ struct Bare {
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        w = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        w = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
         c = SDL_GL_CreateContext(w);
         SDL_GL_SetSwapInterval(0);
     }
     void frame() {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
+        while (SDL_PollEvent(&e)) {}
         glClearColor(0.1f, 0.1f, 0.2f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SDL_GL_SwapWindow(w);
@@ -89,9 +89,7 @@ struct Bare {
     }
 };
 
-std::string dataDir() {
-    return (std::filesystem::temp_directory_path() / ("hv-bench-" + std::to_string(getpid()))).string();
-}
+std::string dataDir() { return (std::filesystem::temp_directory_path() / ("hv-bench-" + std::to_string(getpid()))).string(); }
 
 hv::CommandLine gameCommandLine() {
     hv::CommandLine cl;
@@ -182,8 +180,9 @@ int childFrames(const char* scene, int settle, int frames) {
     std::sort(sorted.begin(), sorted.end());
     double cpuAll = 0;
     for (double c : r.cpu) cpuAll += c;
-    std::printf("%.4f %.4f %.4f %.4f %.4f %zu %ld %.4f %zu\n", median(r.wall), cpuAll / static_cast<double>(r.cpu.size()), median(r.cpuSame),
-                r.longestSwitch, sorted[sorted.size() * 9 / 10], r.cpuSame.size(), peakKb(), median(r.cpuChanged), r.cpuChanged.size());
+    std::printf("%.4f %.4f %.4f %.4f %.4f %zu %ld %.4f %zu\n", median(r.wall), cpuAll / static_cast<double>(r.cpu.size()),
+                median(r.cpuSame), r.longestSwitch, sorted[sorted.size() * 9 / 10], r.cpuSame.size(), peakKb(), median(r.cpuChanged),
+                r.cpuChanged.size());
     std::filesystem::remove_all(dataDir());
     return 0;
 }
@@ -250,7 +249,8 @@ struct Ratio {
         if (r.empty())
             std::snprintf(s, sizeof s, "%.1f %s", median(game), unit);
         else
-            std::snprintf(s, sizeof s, "%7.1f %s (floor %6.1f)  %5.2fx [%.2f-%.2f]", median(game), unit, median(floor), median(ratio), r.front(), r.back());
+            std::snprintf(s, sizeof s, "%7.1f %s (floor %6.1f)  %5.2fx [%.2f-%.2f]", median(game), unit, median(floor), median(ratio),
+                          r.front(), r.back());
         return s;
     }
 };
@@ -290,8 +290,8 @@ int main(int argc, char** argv) {
     }
     const char* self = argv[0];
     bool display = std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
-    std::printf("%d x %d window, llvmpipe; start-ups: medians of %d, per scene: medians of %d runs of %d frames after %d settling frames\n", kWidth,
-                kHeight, runs, reps, frames, settle);
+    std::printf("%d x %d window, llvmpipe; start-ups: medians of %d, per scene: medians of %d runs of %d frames after %d settling frames\n",
+                kWidth, kHeight, runs, reps, frames, settle);
     std::printf("each figure: game (bare window) ratio [lowest-highest ratio over the runs]\n\n");
 
     struct StartCase {
@@ -345,8 +345,8 @@ int main(int argc, char** argv) {
         std::snprintf(lg, sizeof lg, "%7.1f ms", median(longest));
         std::printf("%-22s %-44s %-44s %-44s %-44s %-14s %s\n", scene.c_str(), cpu.show("ms").c_str(),
                     changed.game.empty() ? "(no frame changes)" : changed.show("ms").c_str(),
-                    same.game.empty() ? "(every frame changes)" : same.show("ms").c_str(),
-                    wall2.show("ms").c_str(), longest.empty() ? "failed" : lg, mem.show("MB").c_str());
+                    same.game.empty() ? "(every frame changes)" : same.show("ms").c_str(), wall2.show("ms").c_str(),
+                    longest.empty() ? "failed" : lg, mem.show("MB").c_str());
         std::fflush(stdout);
     }
     return 0;

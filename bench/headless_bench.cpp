@@ -171,7 +171,10 @@ BENCHMARK(StoreWrite)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     for (const std::string& s : scenes()) {
-        benchmark::RegisterBenchmark(("FirstVisit/" + s).c_str(), FirstVisit, s)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+        benchmark::RegisterBenchmark(("FirstVisit/" + s).c_str(), FirstVisit, s)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(5);
         benchmark::RegisterBenchmark(("FrameCost/" + s).c_str(), FrameCost, s)->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);

@@ -63,7 +63,9 @@ void CameraRaycast(benchmark::State& state) {
     game.addRoot(std::move(cam));
     game.frame(1.0 / 60);
     hv::Camera* main = nullptr;
-    game.forEachObject([&](hv::GameObject& o) { if (o.camera()) main = o.camera(); });
+    game.forEachObject([&](hv::GameObject& o) {
+        if (o.camera()) main = o.camera();
+    });
     hv::Ray ray = main->screenPointToRay({540, 700});
     hv::RaycastHit hit;
     for (auto _ : state) benchmark::DoNotOptimize(hv::Physics::raycast(ray, hit));

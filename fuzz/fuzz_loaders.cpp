@@ -16,16 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile(dir + "/animations/fuzza.json", data, size);
     try {
         parseAnimController(dir, "fuzza");
-    } catch (const SceneError&) {
-    }
+    } catch (const SceneError&) {}
     for (const char* scene : {"fuzz", "fuzzcopy"}) {
         if (std::string(scene) == "fuzzcopy")  // the same file as a template
             std::ofstream(dir + "/scenes/fuzzcopy.json") << R"({"name": "fuzzcopy", "objects": [{"template": "fuzzt"}]})";
         g.requestLoad(scene);
         try {
             g.frame(1.0 / 60.0);
-        } catch (const SceneError&) {
-        }
+        } catch (const SceneError&) {}
     }
     g.requestLoad("empty");
     g.frame(1.0 / 60.0);

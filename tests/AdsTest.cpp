@@ -32,8 +32,8 @@ TEST(PacedInterstitial, ShowsAtMostOnceAMinute) {
         bool haveAd, shows;
         int64_t stampAfter;
     } cases[] = {
-        {0, 59, true, false, 0},     {0, 61, true, true, 61},   {-1, 59.5, true, true, 59},  // never shown: as if at -1 s
-        {-1, 58.5, true, false, -1}, {0, 61, false, false, 0},  // no ad in the slot: nothing, stamp kept
+        {0, 59, true, false, 0},     {0, 61, true, true, 61},  {-1, 59.5, true, true, 59},  // never shown: as if at -1 s
+        {-1, 58.5, true, false, -1}, {0, 61, false, false, 0},                              // no ad in the slot: nothing, stamp kept
     };
     for (auto& c : cases) {
         test::TestGame g;

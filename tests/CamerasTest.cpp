@@ -89,13 +89,10 @@ TEST(PinchZoom, ChangeOfFingerDistanceScaledAndClamped) {
         bool ortho;
         float start, spread, speed, want;  // spread: growth of the finger distance in this frame
     } cases[] = {
-        {false, 60, 10, 0.5f, 55},      // fingers apart by 10 px: field of view narrower by 5
-        {false, 60, -10, 0.5f, 65},     // fingers closer: zoom out
-        {false, 2, 100, 0.5f, 0.1f},    // never below 0.1
-        {false, 170, -100, 0.5f, 179.9f},
-        {true, 5, -10, 0.5f, 10},
-        {true, 1, 100, 0.5f, 0.1f},
-        {true, 5, 10, 0.1f, 4},
+        {false, 60, 10, 0.5f, 55},    // fingers apart by 10 px: field of view narrower by 5
+        {false, 60, -10, 0.5f, 65},   // fingers closer: zoom out
+        {false, 2, 100, 0.5f, 0.1f},  // never below 0.1
+        {false, 170, -100, 0.5f, 179.9f}, {true, 5, -10, 0.5f, 10}, {true, 1, 100, 0.5f, 0.1f}, {true, 5, 10, 0.1f, 4},
     };
     for (auto& c : cases) {
         cam.orthographic = c.ortho;

@@ -16,17 +16,18 @@ TEST(Countdown, TimeLeftUntilChristmasEve) {
         const char* clock;
         int32_t d, h, m, s;
     } cases[] = {
-        {"2026-12-01T12:00:00", 23, 11, 59, 59}, {"2026-12-24T00:00:00", 0, 23, 59, 59}, {"2026-12-24T23:59:59", 0, 0, 0, 0},
-        {"2026-12-24T23:59:59.900", 0, 0, 0, 0},  // the fraction of the second is dropped
-        {"2026-12-25T10:00:00", 0, -10, 0, -1},   // all of December 25 still counts against the Eve just past
-        {"2026-12-25T23:59:59", -1, 0, 0, 0}, {"2026-12-26T00:00:00", 363, 23, 59, 59},
+        {"2026-12-01T12:00:00", 23, 11, 59, 59},  {"2026-12-24T00:00:00", 0, 23, 59, 59},
+        {"2026-12-24T23:59:59", 0, 0, 0, 0},      {"2026-12-24T23:59:59.900", 0, 0, 0, 0},  // the fraction of the second is dropped
+        {"2026-12-25T10:00:00", 0, -10, 0, -1},  // all of December 25 still counts against the Eve just past
+        {"2026-12-25T23:59:59", -1, 0, 0, 0},     {"2026-12-26T00:00:00", 363, 23, 59, 59},
         {"2027-12-26T00:00:00", 364, 23, 59, 59},  // February 29 falls before the next Eve
     };
     for (auto& c : cases) {
         LocalTime t;
         ASSERT_TRUE(parseClock(c.clock, t)) << c.clock;
         CountdownTime got = countdownAt(t);
-        EXPECT_EQ((std::array<int32_t, 4>{got.days, got.hours, got.minutes, got.seconds}), (std::array<int32_t, 4>{c.d, c.h, c.m, c.s})) << c.clock;
+        EXPECT_EQ((std::array<int32_t, 4>{got.days, got.hours, got.minutes, got.seconds}), (std::array<int32_t, 4>{c.d, c.h, c.m, c.s}))
+            << c.clock;
     }
     EXPECT_EQ(countdownText({0, -10, 0, -1}), "Time Left\nTill Chriasmas:\n0 days\n-10 hours\n0 minutes\n-1 seconds\n");
 }
@@ -60,7 +61,8 @@ TEST(Countdown, LayoutOnAPhoneScreenAndTheFirstRefresh) {
     for (auto& c : cases) {
         auto l = CountdownScriptCS::layout(c.w, c.h);
         for (auto [got, want] : {std::pair{l.label, c.label}, std::pair{l.button, c.button}})
-            EXPECT_EQ((std::array<float, 4>{got.x, got.y, got.width, got.height}), (std::array<float, 4>{want.x, want.y, want.width, want.height}))
+            EXPECT_EQ((std::array<float, 4>{got.x, got.y, got.width, got.height}),
+                      (std::array<float, 4>{want.x, want.y, want.width, want.height}))
                 << c.w << "x" << c.h;
     }
 }

@@ -7,16 +7,16 @@
 
 #include "TestGame.h"
 #include "app/PlayerPrefsManager.h"
+#include "common/SharedPause.h"
 #include "engine/animation/AnimationController.h"
 #include "games/DanceList.h"
 #include "games/DanceTable.h"
 #include "games/SantaDanceSceneManager.h"
-#include "common/SharedPause.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
-#include "platform/UI.h"
 #include "platform/Store.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
 
 using namespace hv;
 
@@ -69,7 +69,9 @@ TEST(DanceShow, TenTapsFillTheBarAndStartTheShowInTheNextTick) {
     DanceShow t;
     EXPECT_EQ(t.dance(), "Idle");
     EXPECT_FALSE(t.active("Canvas/ScrollViewBGPanel"));
-    for (int i = 0; i < 9; ++i) { ASSERT_EQ(t.g.run("call SantaDanceSceneManager buttonClick"), ""); }
+    for (int i = 0; i < 9; ++i) {
+        ASSERT_EQ(t.g.run("call SantaDanceSceneManager buttonClick"), "");
+    }
     t.g.frames(2);
     EXPECT_FLOAT_EQ(t.g.find("Canvas/LoadingBar")->ui()->fill, 0.9f);
     EXPECT_FALSE(t.S().danceON);
@@ -79,8 +81,12 @@ TEST(DanceShow, TenTapsFillTheBarAndStartTheShowInTheNextTick) {
     t.g.frames(1);
     EXPECT_TRUE(t.S().danceON);
     EXPECT_EQ(t.S().tapCount, 100);
-    for (auto* shown : {"Canvas/PauseButton", "Canvas/ZoomButton", "Canvas/ScrollViewBGPanel"}) { EXPECT_TRUE(t.active(shown)) << shown; }
-    for (auto* gone : {"Canvas/LoadingText", "Canvas/LoadingBar", "Canvas/ZoomOutButton"}) { EXPECT_FALSE(t.active(gone)) << gone; }
+    for (auto* shown : {"Canvas/PauseButton", "Canvas/ZoomButton", "Canvas/ScrollViewBGPanel"}) {
+        EXPECT_TRUE(t.active(shown)) << shown;
+    }
+    for (auto* gone : {"Canvas/LoadingText", "Canvas/LoadingBar", "Canvas/ZoomOutButton"}) {
+        EXPECT_FALSE(t.active(gone)) << gone;
+    }
     EXPECT_EQ(t.g.find("Canvas/ScrollViewBGPanel")->animator()->currentStateName(), "Dance List popup Animation");
     t.g.frames(1);
     EXPECT_EQ(t.dance(), std::string(kOpeningDance));
@@ -88,7 +94,9 @@ TEST(DanceShow, TenTapsFillTheBarAndStartTheShowInTheNextTick) {
 
 TEST(DanceShow, MoreThanTenTapsInOneFrameStillLeaveAHundred) {
     DanceShow t;
-    for (int i = 0; i < 14; ++i) { ASSERT_EQ(t.g.run("call SantaDanceSceneManager buttonClick"), ""); }
+    for (int i = 0; i < 14; ++i) {
+        ASSERT_EQ(t.g.run("call SantaDanceSceneManager buttonClick"), "");
+    }
     EXPECT_EQ(t.S().tapCount, 140);
     t.g.frames(1);
     EXPECT_EQ(t.S().tapCount, 100);
@@ -140,7 +148,9 @@ TEST(DanceShow, ATappedCornerHidesAtOnceAndItsThreeSecondHideStillRuns) {
     int frames = 0;
     while (!t.S().goForNextButton && frames++ < 400) t.g.frames(1);
     EXPECT_NEAR(Time::timeSinceLevelLoad() - shownAt, 3.0f, 0.05f);
-    if (second != first) { EXPECT_TRUE(t.active("Canvas/" + second)); }
+    if (second != first) {
+        EXPECT_TRUE(t.active("Canvas/" + second));
+    }
     t.g.frames(1);
     EXPECT_FALSE(t.S().goForNextButton);
     EXPECT_GE(t.visibleCorners().size(), 1u);
@@ -154,13 +164,17 @@ TEST(DanceShow, WhilePausedZoomAndThePanelButtonsDoNothingButTheZoomClick) {
     EXPECT_TRUE(sharedPauseFlag());
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_TRUE(t.active("Canvas/PausePanel"));
-    for (auto* hidden : {"Canvas/PauseButton", "Canvas/ZoomButton", "Canvas/ZoomOutButton"}) { EXPECT_FALSE(t.active(hidden)) << hidden; }
+    for (auto* hidden : {"Canvas/PauseButton", "Canvas/ZoomButton", "Canvas/ZoomOutButton"}) {
+        EXPECT_FALSE(t.active(hidden)) << hidden;
+    }
     EXPECT_EQ(t.plays(3), 1);
     std::string panelState = t.g.find("Canvas/ScrollViewBGPanel")->animator()->currentStateName();
     ASSERT_EQ(t.g.run("call SantaDanceSceneManager zoomButtonFunction"), "");
     EXPECT_EQ(t.plays(3), 1);
     EXPECT_FALSE(t.S().zoomed);
-    for (auto* op : {"minimizePanel", "maximizePanel"}) { ASSERT_EQ(t.g.run(std::string("call SantaDanceSceneManager ") + op), ""); }
+    for (auto* op : {"minimizePanel", "maximizePanel"}) {
+        ASSERT_EQ(t.g.run(std::string("call SantaDanceSceneManager ") + op), "");
+    }
     EXPECT_EQ(t.plays(3), 0);
     EXPECT_FALSE(t.active("Canvas/MaximizeButton"));
     EXPECT_EQ(t.g.find("Canvas/ScrollViewBGPanel")->animator()->currentStateName(), panelState);
@@ -223,7 +237,9 @@ TEST(DanceShow, MenuAndPlayLeaveForTheHubAndTheCurrentChainGame) {
         t.warmUp();
         auto& p = PlayerPrefsManager::S();
         p.wrappingGiftsSceneIsUnlocked = p.santaSantaSackSceneIsUnlocked = p.craneSceneIsUnlocked = p.reindeerSceneIsUnlocked = c.unlocked;
-        if (std::string(c.button) == "MenuButton") { ASSERT_EQ(t.g.run("press PauseButton\nframes 1"), ""); }
+        if (std::string(c.button) == "MenuButton") {
+            ASSERT_EQ(t.g.run("press PauseButton\nframes 1"), "");
+        }
         ASSERT_EQ(t.g.run(std::string("press ") + c.button + "\nframes 2"), "");
         EXPECT_EQ(t.g.game->activeSceneName(), c.scene) << c.button;
     }
@@ -246,7 +262,8 @@ TEST(DanceList, FirstStartOnlySixteenAndSeventeenArePlayable) {
         std::set<std::string> playable;
     } cases[] = {
         {{}, {"salsa_dancing_16", "salsa_dancing_17"}},
-        {{{"headspin_5", 1}, {"hiphop_dancing_10", 2}, {"salsa_dancing_16", 2}, {"wave_hiphop_19", -1}}, {"headspin_5", "salsa_dancing_17"}},
+        {{{"headspin_5", 1}, {"hiphop_dancing_10", 2}, {"salsa_dancing_16", 2}, {"wave_hiphop_19", -1}},
+         {"headspin_5", "salsa_dancing_17"}},
     };
     for (auto& c : cases) {
         DanceShow t(1, c.keys);

@@ -41,10 +41,18 @@ TEST(Synth, LengthsFitWhatTheSoundsAre) {
         double minSeconds, maxSeconds;
     };
     const Case cases[] = {
-        {"click", 0.01, 0.1}, {"pop", 0.05, 0.2},   {"chime", 0.8, 2.0},       {"jingle1", 5, 30}, {"jingle2", 5, 30},
-        {"jingle3", 5, 30},   {"kick", 0.1, 0.4},   {"explode", 0.5, 2.0},     {"levelup", 0.4, 1.5},
+        {"click", 0.01, 0.1},
+        {"pop", 0.05, 0.2},
+        {"chime", 0.8, 2.0},
+        {"jingle1", 5, 30},
+        {"jingle2", 5, 30},
+        {"jingle3", 5, 30},
+        {"kick", 0.1, 0.4},
+        {"explode", 0.5, 2.0},
+        {"levelup", 0.4, 1.5},
         // Unknown names: a short blip, or a tune when the name sounds like music.
-        {"noSuchSound", 0.05, 0.3}, {"backgroundMusic", 5, 30},
+        {"noSuchSound", 0.05, 0.3},
+        {"backgroundMusic", 5, 30},
     };
     for (const auto& c : cases) {
         double len = Synth::length(c.name);

@@ -72,7 +72,8 @@ class DesktopXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!windowBuilt()) GTEST_SKIP() << "built without the window";
-        if (!haveProgram("Xvfb") || !haveProgram("xdotool") || !haveProgram("import")) GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick (scripts/setup)";
+        if (!haveProgram("Xvfb") || !haveProgram("xdotool") || !haveProgram("import"))
+            GTEST_SKIP() << "needs Xvfb, xdotool and imagemagick (scripts/setup)";
         x = std::make_unique<XServer>();
         ASSERT_FALSE(x->display().empty()) << "Xvfb did not start";
         dir = test::freshDir();
@@ -84,8 +85,10 @@ protected:
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (window.empty() && std::chrono::steady_clock::now() < end && game->running()) {
             std::string out = run(x->display(), "xdotool search --onlyvisible --name '^Hollyvane$'");
-            if (!out.empty()) window = out.substr(0, out.find('\n'));
-            else std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!out.empty())
+                window = out.substr(0, out.find('\n'));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         ASSERT_FALSE(window.empty()) << "no window appeared: " << readFile(dir + "/out.txt");
         L = homeLayout(540, 960);

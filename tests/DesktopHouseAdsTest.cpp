@@ -2,7 +2,6 @@
 #ifdef HV_HAVE_DESKTOP
 #include <gtest/gtest.h>
 
-
 #include <cstdlib>
 
 #include "DesktopTestSupport.h"
@@ -96,7 +95,8 @@ TEST_F(DesktopHouseAds, BannerCardNoticeAndClipboard) {
 
     // The card covers everything; a real click on its close control closes it.
     std::shared_ptr<Ads::InterstitialAd> ad;
-    Ads::InterstitialAd::load("unit/1", Ads::AdRequest{}, [&](std::shared_ptr<Ads::InterstitialAd> a, std::optional<Ads::AdError>) { ad = std::move(a); });
+    Ads::InterstitialAd::load("unit/1", Ads::AdRequest{},
+                              [&](std::shared_ptr<Ads::InterstitialAd> a, std::optional<Ads::AdError>) { ad = std::move(a); });
     for (int i = 0; i < 30 && !ad; ++i) frames(1);
     ASSERT_TRUE(ad);
     ad->show();

@@ -27,8 +27,8 @@ extern char** environ;
 namespace hv::desktoptest {
 
 void pinDriverLibraries() {
-    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libGLdispatch.so.0", "libglapi.so.0", "libgbm.so.1",
-                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libGLdispatch.so.0", "libglapi.so.0",
+                            "libgbm.so.1", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
         dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 }
 
@@ -47,7 +47,6 @@ CommandLine offscreenWindowOptions() {
     cl.game.headless = false;
     return cl;
 }
-
 
 bool Image::load(const std::string& file) {
     int n = 0;
@@ -215,6 +214,7 @@ std::string readFile(const std::string& path) {
 // Under LeakSanitizer, what the GL driver, SDL and X keep until exit is not
 // the game's leak.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libLLVM\nleak:swrast_dri\nleak:libgallium\nleak:libGLX\nleak:libEGL\nleak:libGL\nleak:libglapi\nleak:libSDL2\nleak:libX11\n"
+    return "leak:libLLVM\nleak:swrast_dri\nleak:libgallium\nleak:libGLX\nleak:libEGL\nleak:libGL\nleak:libglapi\nleak:libSDL2\nleak:"
+           "libX11\n"
            "leak:libxcb\nleak:libdbus\nleak:libasound\nleak:libpulse\nleak:libwayland\nleak:libdrm\nleak:libgbm\n";
 }

@@ -3,7 +3,6 @@
 #ifdef HV_HAVE_DESKTOP
 #include <gtest/gtest.h>
 
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -24,9 +23,7 @@ namespace {
 
 class DesktopWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        cl = desktoptest::offscreenWindowOptions();
-    }
+    void SetUp() override { cl = desktoptest::offscreenWindowOptions(); }
     DesktopSession& open() {
         session = std::make_unique<DesktopSession>(cl, SessionOptions{.vsync = false, .scripted = false});
         session->frame(1.0 / 60.0);
@@ -189,7 +186,8 @@ TEST_F(DesktopWindow, PicturesAreDrawnAgainWhenTheirVersionChanges) {
     r.material().unlit = true;
     PictureRef pic = Pictures::create(4, 4, "board");
     auto paint = [&](uint8_t red, uint8_t blue) {
-        for (size_t i = 0; i < pic->rgba.size(); i += 4) pic->rgba[i] = red, pic->rgba[i + 1] = 0, pic->rgba[i + 2] = blue, pic->rgba[i + 3] = 255;
+        for (size_t i = 0; i < pic->rgba.size(); i += 4)
+            pic->rgba[i] = red, pic->rgba[i + 1] = 0, pic->rgba[i + 2] = blue, pic->rgba[i + 3] = 255;
     };
     paint(255, 0);
     r.material().picture = pic;
@@ -379,7 +377,8 @@ TEST_F(DesktopWindow, ACameraHiddenBehindALaterOpaqueBackdropIsNotDrawn) {
         int cameras;
         const char* what;
     };
-    for (const Case& c : {Case{Vec3(40), 1, 1, "fills the screen"}, Case{Vec3(40), 0.5f, 2, "see-through"}, Case{Vec3(1), 1, 2, "too small"}}) {
+    for (const Case& c :
+         {Case{Vec3(40), 1, 1, "fills the screen"}, Case{Vec3(40), 0.5f, 2, "see-through"}, Case{Vec3(1), 1, 2, "too small"}}) {
         backdrop->transform().setLocalScale(c.scale);
         r.material().color.a = c.alpha;
         ASSERT_EQ(s.backend().saveFrame(g, file, 1), "");

@@ -45,7 +45,11 @@ public:
         taskStage = 3;
     }
     static void describe(ClassBuilder<Probe>& c) {
-        c.field("target", &Probe::target).field("label", &Probe::label).state("bumps", &Probe::bumps).op("bump", &Probe::bump).op("tick", &Probe::tick);
+        c.field("target", &Probe::target)
+            .field("label", &Probe::label)
+            .state("bumps", &Probe::bumps)
+            .op("bump", &Probe::bump)
+            .op("tick", &Probe::tick);
     }
 };
 
@@ -317,12 +321,14 @@ TEST(Math, EulerAnglesReadBackInRange) {
     struct Case {
         Vec3 in, out;
     } cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},       {{10, 20, 30}, {10, 20, 30}},     {{0, -0.3f, 0}, {0, 359.7f, 0}},
-        {{-45, 0, 0}, {315, 0, 0}},  {{0, 400, 0}, {0, 40, 0}},       {{30, 200, 350}, {30, 200, 350}},
+        {{0, 0, 0}, {0, 0, 0}},     {{10, 20, 30}, {10, 20, 30}}, {{0, -0.3f, 0}, {0, 359.7f, 0}},
+        {{-45, 0, 0}, {315, 0, 0}}, {{0, 400, 0}, {0, 40, 0}},    {{30, 200, 350}, {30, 200, 350}},
     };
     for (auto& c : cases) {
         Vec3 e = eulerFromQuat(quatFromEuler(c.in));
-        for (int i = 0; i < 3; ++i) { EXPECT_NEAR(e[i], c.out[i], 1e-3) << c.in.x << " " << c.in.y << " " << c.in.z; }
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(e[i], c.out[i], 1e-3) << c.in.x << " " << c.in.y << " " << c.in.z;
+        }
     }
     // Z, then X, then Y: a forward vector turned 90 about y then read back.
     Quat q = quatFromEuler({0, 90, 0});

@@ -29,7 +29,8 @@ TEST(HomeScreen, ControlsOpenTheirScenes) {
     struct Case {
         const char* button;
         const char* scene;
-    } cases[] = {{"TreeButton", "tree"}, {"CountdownButton", "countdown"}, {"IglooButton", "popigloo"}, {"NorthPoleButton", "northpolemenu"}};
+    } cases[] = {
+        {"TreeButton", "tree"}, {"CountdownButton", "countdown"}, {"IglooButton", "popigloo"}, {"NorthPoleButton", "northpolemenu"}};
     for (auto& c : cases) {
         test::TestGame g;
         g.start();
@@ -92,7 +93,7 @@ TEST(QuitPrompt, BackKeyTogglesNoClosesYesQuits) {
     GameObject* under = g.find("Canvas/HomePanel/TreeButton");
     Rect tree = under->ui()->screenRect();
     Vec2 target(no.x + no.width / 2, 1920 - (no.y + no.height / 2));  // No's centre in screen space
-    under->ui()->rect.offset += target - tree.center();                 // move the tree button under it
+    under->ui()->rect.offset += target - tree.center();               // move the tree button under it
     ASSERT_EQ(g.run("tap " + std::to_string(target.x) + " " + std::to_string(target.y)), "");
     EXPECT_EQ(prompt->gamestate, prompt->GAME_STATE_NORMAL);
     ASSERT_EQ(g.run("frames 1"), "");
@@ -108,11 +109,19 @@ TEST(ScreenLogger, ScreenNamesByScene) {
     struct Case {
         const char* scene;
         const char* screen;
-    } cases[] = {{"main", "Main Menu Screen"},         {"one", "Map Screen"},        {"countdown", "Countdown Screen"},
-                 {"popigloo", "Igloo Screen"},         {"northpole", "North Pole Map"}, {"northpolemenu", "North Pole Menu"},
-                 {"SoccerCharacterSelect", "Soccer Menu"}, {"SoccerGamePlay", "Soccer Game"}, {"tree", "tree"},
+    } cases[] = {{"main", "Main Menu Screen"},
+                 {"one", "Map Screen"},
+                 {"countdown", "Countdown Screen"},
+                 {"popigloo", "Igloo Screen"},
+                 {"northpole", "North Pole Map"},
+                 {"northpolemenu", "North Pole Menu"},
+                 {"SoccerCharacterSelect", "Soccer Menu"},
+                 {"SoccerGamePlay", "Soccer Game"},
+                 {"tree", "tree"},
                  {"Main", "Main"}};
-    for (auto& c : cases) { EXPECT_EQ(ScreenLoggerScript::screenName(c.scene), c.screen); }
+    for (auto& c : cases) {
+        EXPECT_EQ(ScreenLoggerScript::screenName(c.scene), c.screen);
+    }
 
     test::TestGame g;
     g.start();

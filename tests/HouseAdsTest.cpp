@@ -44,7 +44,7 @@ TEST(HouseAdsLayout, StandardBannerCentredAtItsEdge) {
     } cases[] = {
         {1080, 1920, 420, Ads::AdPosition::Bottom, {120, 0, 840, 131.25f}},  // 2.625 px a dp
         {1080, 1920, 160, Ads::AdPosition::Top, {380, 1870, 320, 50}},
-        {540, 960, 0, Ads::AdPosition::Bottom, {110, 0, 320, 50}},  // no density reported: 1 px a dp
+        {540, 960, 0, Ads::AdPosition::Bottom, {110, 0, 320, 50}},       // no density reported: 1 px a dp
         {300, 500, 480, Ads::AdPosition::Bottom, {0, 0, 300, 46.875f}},  // too wide: shrunk to the width
     };
     for (auto& c : cases) {
@@ -105,8 +105,8 @@ TEST(HouseAdsPointer, ShownCardTakesEveryPressUntilItsCloseControl) {
         EXPECT_EQ(g.game->activeSceneName(), c.scene);
         EXPECT_TRUE(adsState().draw.interstitialShown);
         // A press begun on the close control and let go elsewhere is no tap on it.
-        ASSERT_EQ(g.run("mouse down " + std::to_string(l.close.center().x) + " " + std::to_string(l.close.center().y) + "\nframes 1\nmouse up " +
-                        std::to_string(button.x) + " " + std::to_string(button.y) + "\nframes 2"),
+        ASSERT_EQ(g.run("mouse down " + std::to_string(l.close.center().x) + " " + std::to_string(l.close.center().y) +
+                        "\nframes 1\nmouse up " + std::to_string(button.x) + " " + std::to_string(button.y) + "\nframes 2"),
                   "");
         EXPECT_TRUE(adsState().draw.interstitialShown);
         EXPECT_EQ(g.game->activeSceneName(), c.scene);

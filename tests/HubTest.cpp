@@ -19,7 +19,9 @@ struct Hub {
     test::TestGame g;
     explicit Hub(const std::string& before = "") {
         g.start();
-        if (!before.empty()) { EXPECT_EQ(g.run(before), ""); }
+        if (!before.empty()) {
+            EXPECT_EQ(g.run(before), "");
+        }
         EXPECT_EQ(g.run("load menuScene\nframes 1"), "");
     }
     bool active(const std::string& path) {

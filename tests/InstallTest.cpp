@@ -56,7 +56,9 @@ TEST(Install, AssetsAreLookedForInOrderAndAMissOnesNamesEveryPlace) {
         auto dir = hv::locateAssets(c.given, c.installed, c.built, err);
         if (c.found.empty()) {
             EXPECT_FALSE(dir) << *dir;
-            for (auto& n : c.named) { EXPECT_NE(err.find(n), std::string::npos) << err; }
+            for (auto& n : c.named) {
+                EXPECT_NE(err.find(n), std::string::npos) << err;
+            }
         } else {
             ASSERT_TRUE(dir) << err;
             EXPECT_EQ(*dir, c.found);

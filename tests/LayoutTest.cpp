@@ -135,5 +135,7 @@ TEST(Layout, HomeSnowflakesFall) {
     EXPECT_EQ(fell, static_cast<int>(before.size()));
     // Well below the screen they come round again from above.
     g.frames(60 * 60);
-    for (float y : flakes()) { EXPECT_GT(y, -200.0f); }
+    for (float y : flakes()) {
+        EXPECT_GT(y, -200.0f);
+    }
 }

@@ -80,8 +80,8 @@ TEST(StaticMap, RequestAddressKeepsItsPartsInOrder) {
         MapMarkers m;
         const char* santa;
     } cases[] = {
-        {{48.1f, 11.5f, 80, 11.5f}, "%7C80,11.5&path"},           // whole numbers without a decimal part
-        {{10, 20, 410.5f, 20}, "%7C410.5,20&path"},               // far from Christmas: beyond 90 degrees, unchanged
+        {{48.1f, 11.5f, 80, 11.5f}, "%7C80,11.5&path"},  // whole numbers without a decimal part
+        {{10, 20, 410.5f, 20}, "%7C410.5,20&path"},      // far from Christmas: beyond 90 degrees, unchanged
         {{-33.86785f, 151.2073f, -33.8f, 151.3f}, "%7C-33.8,151.3&path"},
     };
     for (auto& c : cases) {
@@ -97,10 +97,10 @@ TEST(LiveMap, SantaIsPlacedDaysDegreesAlongTheBearing) {
         float santaLat, santaLng;
         int32_t metres;
     } cases[] = {
-        {40, -3, 0.01f, 0, 40.01f, -3, 1113},                      // Christmas Eve 23:30, due north
-        {40, -3, -0.4166667f, 0, 39.583333f, -3, 46383},           // December 25: the opposite side of the bearing
-        {0, 0, 1, kPi / 2, 0, 1, 111319},                          // due east on the equator
-        {0, 0, 1, kPi, -1, 0, 111319},                             // due south
+        {40, -3, 0.01f, 0, 40.01f, -3, 1113},             // Christmas Eve 23:30, due north
+        {40, -3, -0.4166667f, 0, 39.583333f, -3, 46383},  // December 25: the opposite side of the bearing
+        {0, 0, 1, kPi / 2, 0, 1, 111319},                 // due east on the equator
+        {0, 0, 1, kPi, -1, 0, 111319},                    // due south
     };
     for (auto& c : cases) {
         auto p = MapLoader::placeSanta(c.lat, c.lng, c.days, c.angle);
@@ -134,15 +134,17 @@ TEST(LiveMap, StatusRunsFromLocatingToTheDistanceWithOneMapRequest) {
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->labelStyle.fontSize, 72);  // 1920 / 800 * 30
     const std::string distance = "\nSanta is " + generalNumber(loader->currentDistance / 1000.0f) + " km away";
-    EXPECT_EQ(texts, (std::vector<std::string>{"\nLocating Santa .... Please wait ..", "\nDownloading Map.... Please Wait..", distance, distance}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"\nLocating Santa .... Please wait ..", "\nDownloading Map.... Please Wait..", distance,
+                                               distance}));
 
     std::vector<Json> maps;
     for (auto& r : http)
         if (r["url"].get<std::string>().find("staticmap") != std::string::npos) maps.push_back(r);
     ASSERT_EQ(maps.size(), 1u);
     std::string url = maps[0]["url"];
-    const std::string head = "builtin:/maps/api/staticmap?center=40,-3&size=640x640&maptype=roadmap&sensor=true&markers=icon:" + kPlayerIcon +
-                             "%7C40,-3&markers=icon:" + kSantaIcon + "%7C";
+    const std::string head =
+        "builtin:/maps/api/staticmap?center=40,-3&size=640x640&maptype=roadmap&sensor=true&markers=icon:" + kPlayerIcon +
+        "%7C40,-3&markers=icon:" + kSantaIcon + "%7C";
     ASSERT_EQ(url.substr(0, head.size()), head);
     // Santa sits 0.01 degrees away and the shown distance is his.
     float slat = 0, slng = 0;
@@ -282,7 +284,8 @@ TEST(MapScreens, ShareOpensTheSendIntentOnAndroidOnly) {
         EXPECT_EQ(intents[0]["type"], "text/plain");
         EXPECT_EQ(intents[0]["extras"]["android.intent.extra.SUBJECT"], "Hollyvane");
         EXPECT_EQ(intents[0]["extras"]["android.intent.extra.TEXT"],
-                  "Find Santa on map, Christmas countdown, Christmas tree and more. Download Hollyvane on your mobile. https://hollyvane.example/get");
+                  "Find Santa on map, Christmas countdown, Christmas tree and more. Download Hollyvane on your mobile. "
+                  "https://hollyvane.example/get");
     }
 }
 
@@ -300,7 +303,9 @@ TEST(NorthPoleMap, SantaWaitsAtLatitude80OnThePlayersMeridian) {
         ASSERT_EQ(g.run("load northpole"), "");
         Json first = g.dump();
         EXPECT_NE(first["analytics"].dump().find("Northpole Map Screen"), std::string::npos);
-        for (auto* b : {"Canvas/BackButton", "Canvas/ShareButton", "Canvas/NorthPoleButton"}) { EXPECT_FALSE(g.find(b)->activeSelf()) << b; }
+        for (auto* b : {"Canvas/BackButton", "Canvas/ShareButton", "Canvas/NorthPoleButton"}) {
+            EXPECT_FALSE(g.find(b)->activeSelf()) << b;
+        }
         Json http = Json::array();
         for (int i = 0; i < 1500 && NorthPoleMapLoader::S().showingButtons != 1; ++i) {
             g.frames(1);
@@ -314,7 +319,9 @@ TEST(NorthPoleMap, SantaWaitsAtLatitude80OnThePlayersMeridian) {
         EXPECT_NE(maps[0].find(c.path), std::string::npos) << maps[0];
         EXPECT_EQ(NorthPoleMapLoader::S().gpsStatus, NorthPoleMapLoader::GPS_STATUS_READY);
         EXPECT_EQ(g.find("Canvas/StatusLine")->ui()->text, "Santa is still on North Pole!!");
-        for (auto* b : {"Canvas/BackButton", "Canvas/ShareButton", "Canvas/NorthPoleButton"}) { EXPECT_TRUE(g.find(b)->activeSelf()) << b; }
+        for (auto* b : {"Canvas/BackButton", "Canvas/ShareButton", "Canvas/NorthPoleButton"}) {
+            EXPECT_TRUE(g.find(b)->activeSelf()) << b;
+        }
         Json gui = g.dump()["gui"];
         EXPECT_TRUE(gui.empty()) << gui;  // no status text of its own
     }

@@ -48,15 +48,19 @@ TEST(Monkey, SeededInputAcrossEverySceneNeitherFailsNorGrows) {
         for (auto& item : g.game->gui().lastItems) prompt = prompt || (item.kind == "button" && Gui::stripTags(item.text) == "Yes");
         std::string line;
         int r = pick(100);
-        if (prompt) line = "gui No";
-        else if (r < 3) line = "load " + scenes[static_cast<size_t>(loads++) % scenes.size()];
-        else if (r < 50) line = "tap " + point();
-        else if (r < 70) line = "touch began " + point() + "\nframes 1\ntouch moved " + point() + "\nframes 2\ntouch ended " + point();
+        if (prompt)
+            line = "gui No";
+        else if (r < 3)
+            line = "load " + scenes[static_cast<size_t>(loads++) % scenes.size()];
+        else if (r < 50)
+            line = "tap " + point();
+        else if (r < 70)
+            line = "touch began " + point() + "\nframes 1\ntouch moved " + point() + "\nframes 2\ntouch ended " + point();
         else if (r < 80) {
             const char* k = keys[pick(7)];
             line = std::string("key down ") + k + "\nframes 1\nkey up " + k;
-        }
-        else line = "frames " + std::to_string(1 + pick(20));
+        } else
+            line = "frames " + std::to_string(1 + pick(20));
         ASSERT_EQ(g.run(line + "\nframes 1"), "") << line;
         if (g.game->quitRequested()) {
             // Only the games hub's back key and a confirmed quit control end the app; start it again, as a player would.

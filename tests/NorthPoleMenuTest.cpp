@@ -201,13 +201,23 @@ TEST(NorthPoleMenu, VillageLightsPulseThreeTimesThenStayDark) {
         ASSERT_NE(c, nullptr);
         float want = -1;
         switch (step) {
-            case 15: case 45: case 75: case 105: want = 4; break;
-            case 30: case 90: case 150: want = 8; break;
-            case 60: case 120: case 180: want = 0; break;
-            default: if (step > 180) want = 0;
+            case 15:
+            case 45:
+            case 75:
+            case 105: want = 4; break;
+            case 30:
+            case 90:
+            case 150: want = 8; break;
+            case 60:
+            case 120:
+            case 180: want = 0; break;
+            default:
+                if (step > 180) want = 0;
         }
         if (want < 0) continue;
-        for (auto& light : c->glowlights) { EXPECT_EQ(light->light()->intensity, want) << "step " << step; }
+        for (auto& light : c->glowlights) {
+            EXPECT_EQ(light->light()->intensity, want) << "step " << step;
+        }
     }
     EXPECT_EQ(c->glowcount, 3);
     EXPECT_FALSE(c->glowing);

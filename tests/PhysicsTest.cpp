@@ -117,12 +117,9 @@ TEST(Physics, RayThroughScreenPointHitsWhatIsDrawnThere) {
         Vec3 world;
         const char* expected;  // null: nothing there
     } cases[] = {
-        {{0, 0, -2}, "Catcher"},   // front face of the catcher
-        {{1.2f, -0.4f, -2}, "Catcher"},
-        {{0, 2.5f, -1}, "Zone"},   // triggers are hit too
-        {{-10, 8, 0}, "Sack"},
-        {{0, 3.95f, 0}, "Gift"},
-        {{5, 2, 0}, nullptr},
+        {{0, 0, -2}, "Catcher"},                                  // front face of the catcher
+        {{1.2f, -0.4f, -2}, "Catcher"}, {{0, 2.5f, -1}, "Zone"},  // triggers are hit too
+        {{-10, 8, 0}, "Sack"},          {{0, 3.95f, 0}, "Gift"}, {{5, 2, 0}, nullptr},
     };
     for (auto& c : cases) {
         Vec3 sp = cam->worldToScreenPoint(c.world);
@@ -146,7 +143,9 @@ TEST(Physics, RayThroughScreenPointHitsWhatIsDrawnThere) {
     auto all = Physics::raycastAll(ray);
     ASSERT_GE(all.size(), 2u);
     EXPECT_EQ(all[0].object->name(), "Gift");
-    for (size_t i = 1; i < all.size(); ++i) { EXPECT_LE(all[i - 1].distance, all[i].distance); }
+    for (size_t i = 1; i < all.size(); ++i) {
+        EXPECT_LE(all[i - 1].distance, all[i].distance);
+    }
     // A limited ray stops short.
     RaycastHit hit;
     EXPECT_FALSE(Physics::raycast(ray, hit, 2.0f));
@@ -200,7 +199,9 @@ TEST(Physics, SameSeedSameInputsSamePositions) {
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec3)), 0);
     EXPECT_EQ(ca, cb);
     // The pile did tumble: nothing is left floating where it started.
-    for (size_t i = 0; i < a.size(); i += 2) { EXPECT_LT(a[i].y, 3.5f); }
+    for (size_t i = 0; i < a.size(); i += 2) {
+        EXPECT_LT(a[i].y, 3.5f);
+    }
 }
 
 TEST(Physics, TwoProcessesWithTheSameSeedAgree) {
@@ -287,11 +288,10 @@ TEST(Physics, ForcesAndVelocityReset) {
         float expectedVz;  // after one step, mass 2
         bool beforeBodyExists;
     } cases[] = {
-        {ForceMode::Force, {0, 0, 100}, 1.0f, false},           // 100 / 2 * 0.02
-        {ForceMode::Acceleration, {0, 0, 50}, 1.0f, false},     // 50 * 0.02
-        {ForceMode::Impulse, {0, 0, 2}, 1.0f, false},           // 2 / 2
-        {ForceMode::VelocityChange, {0, 0, 1}, 1.0f, false},
-        {ForceMode::Force, {0, 0, 100}, 1.0f, true},
+        {ForceMode::Force, {0, 0, 100}, 1.0f, false},        // 100 / 2 * 0.02
+        {ForceMode::Acceleration, {0, 0, 50}, 1.0f, false},  // 50 * 0.02
+        {ForceMode::Impulse, {0, 0, 2}, 1.0f, false},        // 2 / 2
+        {ForceMode::VelocityChange, {0, 0, 1}, 1.0f, false}, {ForceMode::Force, {0, 0, 100}, 1.0f, true},
         {ForceMode::Impulse, {0, 0, 2}, 1.0f, true},
     };
     for (auto& c : cases) {

@@ -115,7 +115,8 @@ TEST(Progress, CurrentChainGameFollowsTheFlags) {
     g.start();
     auto& s = P::S();
     const char* expected[] = {"wrappingGiftsScene", "santaSackScene", "craneScene", "runningReindeerScene"};
-    bool* flags[] = {&s.wrappingGiftsSceneIsUnlocked, &s.santaSantaSackSceneIsUnlocked, &s.craneSceneIsUnlocked, &s.reindeerSceneIsUnlocked};
+    bool* flags[] = {&s.wrappingGiftsSceneIsUnlocked, &s.santaSantaSackSceneIsUnlocked, &s.craneSceneIsUnlocked,
+                     &s.reindeerSceneIsUnlocked};
     for (int i = 0; i < 4; ++i) {
         *flags[i] = true;
         EXPECT_EQ(P::currentChainGame(), expected[i]);
@@ -203,17 +204,20 @@ TEST(Store, TroubleIsNotDamageProgressIsReadAndSavedOnceTheTroubleEnds) {
         const char* says;  // in the message at opening or at the first write
     };
     const Case cases[] = {
-        {"another copy writes", [](const std::string&, const std::string& path) -> std::function<void()> {
+        {"another copy writes",
+         [](const std::string&, const std::string& path) -> std::function<void()> {
              sqlite3* db = holdOpen(path, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES ('other', 0, 1, NULL)");
              return [db] { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr), sqlite3_close(db); };
          },
          "another copy of the game seems to be running"},
-        {"another copy holds it exclusively", [](const std::string&, const std::string& path) -> std::function<void()> {
+        {"another copy holds it exclusively",
+         [](const std::string&, const std::string& path) -> std::function<void()> {
              sqlite3* db = holdOpen(path, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('other', 0, 1, NULL)");
              return [db] { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr), sqlite3_close(db); };
          },
          "another copy of the game seems to be running"},
-        {"read-only folder", [](const std::string& dir, const std::string& path) -> std::function<void()> {
+        {"read-only folder",
+         [](const std::string& dir, const std::string& path) -> std::function<void()> {
              if (geteuid() == 0) {  // root writes anywhere: act as nobody for the while
                  if (seteuid(65534) != 0) return [] {};
                  return [] { (void)seteuid(0); };
@@ -226,7 +230,8 @@ TEST(Store, TroubleIsNotDamageProgressIsReadAndSavedOnceTheTroubleEnds) {
              };
          },
          "progress will not be saved"},
-        {"full disk", [](const std::string&, const std::string&) -> std::function<void()> {
+        {"full disk",
+         [](const std::string&, const std::string&) -> std::function<void()> {
              // No file may grow: the store, its journal and its shared memory file alike.
              signal(SIGXFSZ, SIG_IGN);
              rlimit lim{};
@@ -248,7 +253,8 @@ TEST(Store, TroubleIsNotDamageProgressIsReadAndSavedOnceTheTroubleEnds) {
             seed.setInt("TotalGifts", 150);
         }
         using std::filesystem::perms;  // others may read, only the owner writes
-        std::filesystem::permissions(dir, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec);
+        std::filesystem::permissions(dir,
+                                     perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec);
         std::filesystem::permissions(path, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
         std::string faults = inChild([&] {
             std::string f;

@@ -55,7 +55,9 @@ TEST(Runner, DumpShowsPartsAndTheScreenPoint) {
     EXPECT_GT(screen[1].get<float>(), 960);
     EXPECT_NEAR(screen[2].get<float>(), 10, 1e-3);
     EXPECT_FALSE(t.object(d, "Canvas/Volume")->contains("screen"));
-    for (const char* f : {"neverSleep", "interstitial", "links", "socialScreens", "httpInFlight"}) { EXPECT_TRUE(d.contains(f)) << f; }
+    for (const char* f : {"neverSleep", "interstitial", "links", "socialScreens", "httpInFlight"}) {
+        EXPECT_TRUE(d.contains(f)) << f;
+    }
 }
 
 TEST(Runner, CommandsSetStateAsTheDumpThenShows) {
@@ -151,7 +153,9 @@ TEST(Runner, HoldObjectRestsAFingerOnTheObjectsScreenPoint) {
     ASSERT_EQ(t.run("hold-object Ball 0.5\n"), "");
     ASSERT_EQ(seen.size(), 31u);  // 30 frames down, then the lift
     EXPECT_EQ(seen.front().phase, hv::TouchPhase::Began);
-    for (size_t i = 1; i + 1 < seen.size(); ++i) { EXPECT_EQ(seen[i].phase, hv::TouchPhase::Stationary) << i; }
+    for (size_t i = 1; i + 1 < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].phase, hv::TouchPhase::Stationary) << i;
+    }
     EXPECT_EQ(seen.back().phase, hv::TouchPhase::Ended);
     EXPECT_NEAR(seen.front().position.x, ball[0].get<float>(), 1e-3);
     EXPECT_NEAR(seen.front().position.y, ball[1].get<float>(), 1e-3);

@@ -105,10 +105,13 @@ TEST_F(MakerServer, RegistrationAddressCarriesEscapedValuesInOrder) {
     auto g = game();
     ASSERT_EQ(g->run("load northpole"), "");
     Json http = pump(*g, 2, "php?");
-    EXPECT_EQ(urls(http, "saveuserinfo"),
-              (std::vector<std::string>{base() + "saveuserinfo.php?pushtoken=&uniqueplayerid=dev%20id%2F1"
-                                                 "&devicemodel=Model%20X%20%3D%202%20%26%20more&devicename=Jo%27s%20phone%20%26%20co%3D1"}));
-    for (auto& r : http) { EXPECT_EQ(r["status"], 200) << r; }
+    EXPECT_EQ(
+        urls(http, "saveuserinfo"),
+        (std::vector<std::string>{base() + "saveuserinfo.php?pushtoken=&uniqueplayerid=dev%20id%2F1"
+                                           "&devicemodel=Model%20X%20%3D%202%20%26%20more&devicename=Jo%27s%20phone%20%26%20co%3D1"}));
+    for (auto& r : http) {
+        EXPECT_EQ(r["status"], 200) << r;
+    }
 }
 
 TEST_F(MakerServer, PushTokenReachesTheServerAsOneEscapedValue) {
@@ -124,8 +127,10 @@ TEST_F(MakerServer, PushTokenReachesTheServerAsOneEscapedValue) {
 
     auto& s = services();
     PushTesting::injectToken(s.queue, s.push, "tok:en/with:colons/and/slashes");
-    auto got = waitRows(*g, "SELECT pushtoken, uniqueplayerid FROM requests WHERE endpoint = 'updatepushtoken.php' "
-                            "AND pushtoken = 'tok:en/with:colons/and/slashes'", 1);
+    auto got = waitRows(*g,
+                        "SELECT pushtoken, uniqueplayerid FROM requests WHERE endpoint = 'updatepushtoken.php' "
+                        "AND pushtoken = 'tok:en/with:colons/and/slashes'",
+                        1);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0][1], kId);
 }
@@ -162,7 +167,7 @@ TEST(SantaFigure, FacesTheCameraAndKeepsThePacingStampAcrossVisits) {
 // The rocking swings are not symmetric: the zero count leans one way.
 TEST(SantaFigure, SwingsCreepOneWayPerFullSwing) {
     struct Case {
-        bool swivel;   // SantaSwivel about y, else SantaScriptCS about z
+        bool swivel;  // SantaSwivel about y, else SantaScriptCS about z
         int steps;
         float degrees;
     } cases[] = {

@@ -1,10 +1,10 @@
 // The headless runner as a player of scripts would use it: the real binary.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "TestGame.h"
 
@@ -65,9 +65,22 @@ TEST(Script, ErrorsStopWithOneLineAndNonZeroExit) {
 
 TEST(Script, HomeScreenPromptAndEveryScene) {
     std::string script = "# open and close the quit prompt\nkey down escape\nframes 1\nkey up escape\ndump\ngui No\nframes 1\ndump\n";
-    const char* scenes[] = {"one", "northpole", "tree", "countdown", "popigloo", "northpolemenu", "menuScene", "danceScene",
-                            "packingGiftsScene", "wrappingGiftsScene", "santaSackScene", "craneScene", "runningReindeerScene",
-                            "SoccerCharacterSelect", "SoccerGamePlay", "main"};
+    const char* scenes[] = {"one",
+                            "northpole",
+                            "tree",
+                            "countdown",
+                            "popigloo",
+                            "northpolemenu",
+                            "menuScene",
+                            "danceScene",
+                            "packingGiftsScene",
+                            "wrappingGiftsScene",
+                            "santaSackScene",
+                            "craneScene",
+                            "runningReindeerScene",
+                            "SoccerCharacterSelect",
+                            "SoccerGamePlay",
+                            "main"};
     for (auto* s : scenes) script += std::string("load ") + s + "\ndump\n";
     RunResult r = runBinary(script);
     ASSERT_EQ(r.code, 0) << r.err;
@@ -77,7 +90,9 @@ TEST(Script, HomeScreenPromptAndEveryScene) {
     ASSERT_EQ(dumps.size(), 18u);
     EXPECT_EQ(dumps[0]["gui"].size(), 3u);
     EXPECT_TRUE(dumps[1]["gui"].empty());
-    for (size_t i = 0; i < 16; ++i) { EXPECT_EQ(dumps[i + 2]["scene"], scenes[i]); }
+    for (size_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(dumps[i + 2]["scene"], scenes[i]);
+    }
     for (const char* field : {"scene", "frame", "time", "timeScale", "objects", "classWide", "ui", "gui", "store", "sounds", "http",
                               "analytics", "intents", "log", "quit", "orientation", "volume"})
         EXPECT_TRUE(dumps[0].contains(field)) << field;
@@ -109,10 +124,11 @@ TEST(Script, StoreSurvivesARestartOfTheBinary) {
 
 TEST(Script, BadOptionsAreRefused) {
     std::string digits60(60, '9'), digits50k(50000, '7');
-    for (const std::string& args : std::vector<std::string>{"--clock 2026-13-40T10:00:00", "--screen big", "--set nosuch.key=1", "--set map.key", "--set platform=ios",
-                             "--set location=north", "--screen 1080x1920@" + digits60, "--screen 00x00", "--screen 1080x1920@0",
-                             "--screen 99999x1920", "--set location=" + digits50k + ",2", "--set location=91,0", "--frobnicate",
-                             "--seed many", "--script /tmp", "--clock " + digits50k}) {
+    for (const std::string& args :
+         std::vector<std::string>{"--clock 2026-13-40T10:00:00", "--screen big", "--set nosuch.key=1", "--set map.key",
+                                  "--set platform=ios", "--set location=north", "--screen 1080x1920@" + digits60, "--screen 00x00",
+                                  "--screen 1080x1920@0", "--screen 99999x1920", "--set location=" + digits50k + ",2",
+                                  "--set location=91,0", "--frobnicate", "--seed many", "--script /tmp", "--clock " + digits50k}) {
         RunResult r = runBinary("dump\n", args);
         EXPECT_EQ(r.code, 2) << args.substr(0, 60);
         EXPECT_FALSE(r.err.empty());

@@ -27,12 +27,13 @@ struct TestPki {
         key = dir + "/server.key";
         std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
         std::string caExt = " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign";
-        std::string cmd = "cd '" + dir + "' && openssl req -x509" + ec + " -keyout ca.key -out ca.pem -days 2 -subj /CN=HollyvaneTestCA" + caExt +
-                          " && openssl req -x509" + ec + " -keyout other.key -out other-ca.pem -days 2 -subj /CN=OtherCA" + caExt +
-                          " && openssl req" + ec + " -keyout server.key -out server.csr -subj /CN=127.0.0.1" +
-                          " && printf 'subjectAltName=IP:127.0.0.1\\nbasicConstraints=CA:FALSE\\n' > ext.cnf" +
-                          " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 -extfile ext.cnf" +
-                          " > /dev/null 2>&1";
+        std::string cmd =
+            "cd '" + dir + "' && openssl req -x509" + ec + " -keyout ca.key -out ca.pem -days 2 -subj /CN=HollyvaneTestCA" + caExt +
+            " && openssl req -x509" + ec + " -keyout other.key -out other-ca.pem -days 2 -subj /CN=OtherCA" + caExt + " && openssl req" +
+            ec + " -keyout server.key -out server.csr -subj /CN=127.0.0.1" +
+            " && printf 'subjectAltName=IP:127.0.0.1\\nbasicConstraints=CA:FALSE\\n' > ext.cnf" +
+            " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 -extfile ext.cnf" +
+            " > /dev/null 2>&1";
         ok = std::system(cmd.c_str()) == 0 && std::filesystem::exists(cert);
     }
 };

@@ -95,7 +95,7 @@ TEST(SoccerPenalty, AShotRunsOnItsTimings) {
     EXPECT_EQ(kicker->animator()->currentStateName(), "Kick");
     Vec3 kickerStart = kicker->transform().position();
     kicker->transform().setPosition(kickerStart + Vec3(0, 0, 1));  // wherever the kick leaves the figure
-    t.seconds(0.5f);  // 1.6 s
+    t.seconds(0.5f);                                               // 1.6 s
     EXPECT_LT(glm::length(b.rb->velocity()), 0.01f);
     EXPECT_EQ(t.sounds(0), 0);
     t.seconds(0.15f);  // 1.75 s: the kick
@@ -114,7 +114,7 @@ TEST(SoccerPenalty, AShotRunsOnItsTimings) {
     EXPECT_FALSE(b.scored);
     EXPECT_EQ(t.g.find("SoccerSanta")->transform().position(), t.santa().originalPos);
     EXPECT_EQ(t.sounds(0), 1);  // one kick for the two taps
-    t.seconds(0.5f);  // 5.3 s: ready again
+    t.seconds(0.5f);            // 5.3 s: ready again
     EXPECT_TRUE(b.tr->enabled);
     EXPECT_EQ(t.message(), "");
     EXPECT_TRUE(t.g.find("Canvas/AimPad/Aim0")->ui()->interactable);
@@ -144,13 +144,23 @@ TEST(SoccerPenalty, ForceMultipliersByGaugeValue) {
         int place, kicker;
         Vec3 m;
     } cases[] = {
-        {0.8f, 0, 0, {1, 1, 1}},          {1.1f, 5, 0, {1, 1, 1}},          {0.95f, 1, 1, {1, 1, 1}},
-        {0.79f, 1, 0, {1.5f, 0.5f, 0.2f}}, {0.5f, 4, 1, {1.5f, 0.5f, 0.2f}}, {0.79f, 0, 0, {1.5f, 1, 0.7f}},
-        {0.0f, 3, 0, {1.5f, 1, 0.7f}},     {1.11f, 1, 0, {1.11f, 4.44f, 1}}, {2.0f, 4, 0, {2, 2, 1}},
-        {1.5f, 2, 1, {1.5f, 1.5f, 1}},     {0.4f, 2, 0, {1.5f, 1, 0.7f}},
+        {0.8f, 0, 0, {1, 1, 1}},
+        {1.1f, 5, 0, {1, 1, 1}},
+        {0.95f, 1, 1, {1, 1, 1}},
+        {0.79f, 1, 0, {1.5f, 0.5f, 0.2f}},
+        {0.5f, 4, 1, {1.5f, 0.5f, 0.2f}},
+        {0.79f, 0, 0, {1.5f, 1, 0.7f}},
+        {0.0f, 3, 0, {1.5f, 1, 0.7f}},
+        {1.11f, 1, 0, {1.11f, 4.44f, 1}},
+        {2.0f, 4, 0, {2, 2, 1}},
+        {1.5f, 2, 1, {1.5f, 1.5f, 1}},
+        {0.4f, 2, 0, {1.5f, 1, 0.7f}},
         // Kicker 2's wider window, bounds included.
-        {0.4f, 1, 2, {1, 1, 1}},           {1.5f, 3, 2, {1, 1, 1}},          {0.39f, 1, 2, {1.5f, 0.5f, 0.2f}},
-        {1.51f, 1, 2, {1.51f, 6.04f, 1}},  {1.6f, 5, 2, {1.6f, 1.6f, 1}},
+        {0.4f, 1, 2, {1, 1, 1}},
+        {1.5f, 3, 2, {1, 1, 1}},
+        {0.39f, 1, 2, {1.5f, 0.5f, 0.2f}},
+        {1.51f, 1, 2, {1.51f, 6.04f, 1}},
+        {1.6f, 5, 2, {1.6f, 1.6f, 1}},
     };
     for (auto& c : cases) {
         Vec3 m = FootballScript::forceMultipliers(c.v, c.place, c.kicker);
@@ -206,7 +216,9 @@ TEST(SoccerPenalty, GiftsGrowWithTheStreakAndTheGaugeSpeedsUp) {
         }
         EXPECT_EQ(*seen.begin(), streak == 0 ? 1 : 6);
         EXPECT_EQ(*seen.rbegin(), streak == 0 ? 9 : 54);
-        if (streak == 0) { EXPECT_EQ(seen.size(), 9u); }
+        if (streak == 0) {
+            EXPECT_EQ(seen.size(), 9u);
+        }
     }
     EXPECT_EQ(Store::getInt("giftsWon"), b.giftsWon);
     EXPECT_EQ(t.text("Canvas/Scoreboard/GiftsWonText"), std::to_string(b.giftsWon));
@@ -237,7 +249,9 @@ TEST(SoccerPenalty, CrossingThreeHundredUnlocksKickerOneWithACongratulation) {
     ASSERT_EQ(g.run("load SoccerGamePlay"), "");
     auto& b = *g.component<FootballScript>("SoccerBall");
     GameObject& net = *g.find("SoccerGoal/GoalPost");
-    auto message = [&] { return g.find("Canvas/MessageBox")->activeInHierarchy() ? g.find("Canvas/MessageBox/ScoredText")->ui()->text : ""; };
+    auto message = [&] {
+        return g.find("Canvas/MessageBox")->activeInHierarchy() ? g.find("Canvas/MessageBox/ScoredText")->ui()->text : "";
+    };
     const std::string congrats = "Congratulations!\nYou have unlocked a new character";
     EXPECT_EQ(b.giftsWon, 299);
     b.onCollisionEnter(net);
@@ -272,8 +286,8 @@ TEST(SoccerPenalty, SantaChoosesHisDiveByKickerAndStreak) {
     struct Case {
         int kicker, streak;
         double share, tolerance;  // of dives to the shot's place
-    } cases[] = {{0, 0, 1.0 / 6, 0.03}, {0, 4, 1.0 / 6, 0.03}, {0, 5, 7.0 / 12, 0.035}, {0, 9, 7.0 / 12, 0.035},
-                 {1, 0, 0, 0},          {1, 7, 0, 0},          {2, 0, 0, 0},             {2, 12, 0, 0}};
+    } cases[] = {{0, 0, 1.0 / 6, 0.03}, {0, 4, 1.0 / 6, 0.03}, {0, 5, 7.0 / 12, 0.035}, {0, 9, 7.0 / 12, 0.035}, {1, 0, 0, 0}, {1, 7, 0, 0},
+                 {2, 0, 0, 0},          {2, 12, 0, 0}};
     Penalty t;
     auto& santa = t.santa();
     Animator* anim = t.g.find("SoccerSanta")->animator();
@@ -292,7 +306,9 @@ TEST(SoccerPenalty, SantaChoosesHisDiveByKickerAndStreak) {
             ++places[a];
         }
         EXPECT_NEAR(static_cast<double>(same) / n, c.share, c.tolerance) << "kicker " << c.kicker << " streak " << c.streak;
-        for (int p : places) { EXPECT_GT(p, n / 12) << "every place is dived to"; }
+        for (int p : places) {
+            EXPECT_GT(p, n / 12) << "every place is dived to";
+        }
     }
 }
 
@@ -316,7 +332,9 @@ TEST(SoccerPenalty, CameraButtonStepsThroughTheCamerasAndWraps) {
 TEST(SoccerPenalty, OnlyTheChosenKickerStaysAndMenuAndQuitPrompt) {
     for (int k = 0; k < 3; ++k) {
         Penalty t(k);
-        for (int i = 0; i < 3; ++i) { EXPECT_EQ(t.shown("SoccerKicker" + std::to_string(i)), i == k); }
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(t.shown("SoccerKicker" + std::to_string(i)), i == k);
+        }
         EXPECT_EQ(t.ball().boy.get(), t.g.find("SoccerKicker" + std::to_string(k)));
     }
     Penalty t;

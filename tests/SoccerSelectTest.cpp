@@ -57,7 +57,9 @@ TEST(SoccerSelect, FirstStartStepsThroughLockedKickersAndWrapsToKickerZero) {
         EXPECT_EQ(s.figure(), st.kicker);
         EXPECT_EQ(s.shown("Canvas/PlayButton"), st.play) << st.kicker;
         EXPECT_EQ(s.shown("Canvas/Info"), !st.play) << st.kicker;
-        if (st.info) { EXPECT_EQ(s.text("Canvas/Info/InfoText"), st.info); }
+        if (st.info) {
+            EXPECT_EQ(s.text("Canvas/Info/InfoText"), st.info);
+        }
     }
     // A locked kicker cannot be started, not even by a stray call.
     ASSERT_EQ(s.g.run("call CharacterSelect _Play\nframes 1"), "");
@@ -140,7 +142,7 @@ TEST(SoccerSelect, NavigationShareLinkSocialScreensAndQuitPrompt) {
     s.open();
     ASSERT_EQ(s.g.run("key down escape\nframes 1\nkey up escape\nframes 2"), "");
     EXPECT_EQ(s.g.game->activeSceneName(), "SoccerCharacterSelect");  // the back key does nothing here
-    s.g.dump();  // empties the lists of what happened
+    s.g.dump();                                                       // empties the lists of what happened
     ASSERT_EQ(s.g.run("press ShareButton\npress LikeUsButton"), "");
     auto intents = s.g.dump()["intents"];
     ASSERT_EQ(intents.size(), 2u) << intents;

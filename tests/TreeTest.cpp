@@ -129,8 +129,9 @@ std::vector<Case> cases() {
     }
     {
         // Each arrow press turns the tree by 5 degrees once.
-        Case c{"arrow keys", {idle(slow), key(Key::Right, right), idle(slow), idle(slow), key(Key::Left, left), idle(slow),
-                              key(Key::Right, right), idle(slow)}};
+        Case c{"arrow keys",
+               {idle(slow), key(Key::Right, right), idle(slow), idle(slow), key(Key::Left, left), idle(slow), key(Key::Right, right),
+                idle(slow)}};
         out.push_back(c);
     }
     return out;
@@ -142,7 +143,9 @@ TEST(ChristmasTree, TurnsPerFrameBySwipeAndKey) {
     for (auto& c : cases()) {
         TreeGame t;
         ASSERT_NE(t.tree, nullptr);
-        for (size_t i = 0; i < c.frames.size(); ++i) { EXPECT_NEAR(t.step(c.frames[i]), c.frames[i].turn, 1e-3) << c.name << ", frame " << i; }
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            EXPECT_NEAR(t.step(c.frames[i]), c.frames[i].turn, 1e-3) << c.name << ", frame " << i;
+        }
     }
 }
 

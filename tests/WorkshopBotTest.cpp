@@ -92,7 +92,8 @@ bool playPacking(Bot& b) {
             for (auto& o : b.d["objects"]) {
                 bool isGift = false;
                 for (auto& n : gifts) isGift = isGift || Bot::startsWith(o["name"], n);
-                if (isGift && o["position"][1].get<float>() > p.y + 0.3f && (!target || o["position"][1] < (*target)["position"][1])) target = &o;
+                if (isGift && o["position"][1].get<float>() > p.y + 0.3f && (!target || o["position"][1] < (*target)["position"][1]))
+                    target = &o;
             }
             Vec2 at = b.screen(p.x, p.y, p.z);
             if (holding && !dragging) {

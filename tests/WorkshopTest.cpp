@@ -111,8 +111,7 @@ TEST(WorkshopFrame, DanceTableByCycle) {
         std::vector<std::string> dances;  // packing, wrapping, sack, crane, reindeer
     };
     for (const Case& c : {Case{1, {"breakdance_1990_1", "breakdance_ending_2", "breakdance_ending_3", "breakdance_freezes_4", ""}},
-                          Case{2, {"headspin_5", "", "headspin_start_6", "", ""}},
-                          Case{10, {"", "", "", "", ""}}}) {
+                          Case{2, {"headspin_5", "", "headspin_start_6", "", ""}}, Case{10, {"", "", "", "", ""}}}) {
         auto& chain = WorkshopGames::chain();
         for (size_t i = 0; i < chain.size(); ++i)
             EXPECT_EQ(WorkshopFrame::danceFor(*chain[i], c.cycle), c.dances[i]) << "cycle " << c.cycle << ", game " << chain[i]->scene;
@@ -271,7 +270,9 @@ TEST(WorkshopFrame, DropCounterHidesLivesAndEndsAtTheThird) {
         item->setName("conveyorBox(Clone)");
         EXPECT_TRUE(counter.enter(*item));
         EXPECT_EQ(DropCounter::over(dropped), n == 2);
-        for (int k = 0; k < 3; ++k) { EXPECT_EQ(lives[k]->activeSelf(), expected[n][k]) << n << " " << k; }
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(lives[k]->activeSelf(), expected[n][k]) << n << " " << k;
+        }
     }
 }
 
@@ -285,7 +286,9 @@ TEST(PackingGifts, StartupHoldsPlayForFiveSecondsWhilePauseAndBackWork) {
     EXPECT_TRUE(t.shown("Canvas/ArrowImage"));
     t.g.frames(60 * 4 + 50);
     EXPECT_TRUE(t.named("MyGiftBox").empty());
-    for (const char* n : PackingGiftsSceneManager::kGiftNames) { EXPECT_TRUE(t.named(n).empty()) << n; }
+    for (const char* n : PackingGiftsSceneManager::kGiftNames) {
+        EXPECT_TRUE(t.named(n).empty()) << n;
+    }
     ASSERT_EQ(t.g.run("press Canvas/PauseButton\nframes 5\npress Canvas/PausePanel/Card/ContinueButton\nframes 30"), "");
     EXPECT_FALSE(sharedPauseFlag());
     t.g.frames(30);
@@ -342,7 +345,8 @@ TEST(PackingGifts, ACaughtBoxIgnoresASecondGift) {
     ASSERT_TRUE(updater->hasCollide);
     EXPECT_TRUE(box->animator()->isInState("boxCloseAnimation"));
     EXPECT_FALSE(box->getComponent<DragAndDrop>()->enabled());
-    GameObject* second = Objects::instantiate(Resources::load("Teddybear"), box->transform().position() + Vec3(0, 1.2f, 0), Quat(1, 0, 0, 0));
+    GameObject* second =
+        Objects::instantiate(Resources::load("Teddybear"), box->transform().position() + Vec3(0, 1.2f, 0), Quat(1, 0, 0, 0));
     Ref<GameObject> secondRef(second);
     t.g.frames(20);
     EXPECT_TRUE(secondRef);  // not taken by the full box
@@ -361,7 +365,9 @@ TEST(PackingGifts, BoxHeightIsClampedAndColoursComeFromTheList) {
     bool listed = false;
     for (auto& k : packingStatics().COLORS) listed = listed || k == c;
     EXPECT_TRUE(listed);
-    for (auto* part : box->child(0)->children()) { EXPECT_EQ(part->renderer()->material().color, c); }
+    for (auto* part : box->child(0)->children()) {
+        EXPECT_EQ(part->renderer()->material().color, c);
+    }
     for (auto [set, want] : {std::pair{3.0f, -2.0f}, std::pair{-2.0f, -2.0f}, std::pair{-9.0f, -6.5f}, std::pair{-4.0f, -4.0f}}) {
         box->transform().setPosition(Vec3(1, set, 0));
         t.g.frames(1);

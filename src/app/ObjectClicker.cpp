@@ -49,13 +49,20 @@ void ObjectClicker::update() {
         return;
     }
     const std::string& n = picked->name();
-    if (n == "House1") showCard(*picked, "Pack Gifts", gift, 0);
-    else if (n == "House2") showCard(*picked, "Load Sledge", sledge, 1);
-    else if (n == "House3") showCard(*picked, "Fill Gifts in Sacks", sack, 2);
-    else if (n == "Reindeers") showCard(*picked, "Feed Reindeer", reindeer, 3);
-    else if (n == "Igloos") showCard(*picked, "Play Santa Igloo", igloo, 4);
-    else if (n == "Football") showCard(*picked, "Santa Soccer", goalkeeper, 5);
-    else hideCard();
+    if (n == "House1")
+        showCard(*picked, "Pack Gifts", gift, 0);
+    else if (n == "House2")
+        showCard(*picked, "Load Sledge", sledge, 1);
+    else if (n == "House3")
+        showCard(*picked, "Fill Gifts in Sacks", sack, 2);
+    else if (n == "Reindeers")
+        showCard(*picked, "Feed Reindeer", reindeer, 3);
+    else if (n == "Igloos")
+        showCard(*picked, "Play Santa Igloo", igloo, 4);
+    else if (n == "Football")
+        showCard(*picked, "Santa Soccer", goalkeeper, 5);
+    else
+        hideCard();
 }
 
 GameObject* ObjectClicker::getClickedObject(RaycastHit& hit) {

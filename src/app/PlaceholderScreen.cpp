@@ -1,7 +1,7 @@
 #include "app/PlaceholderScreen.h"
 
-#include "platform/SceneManager.h"
 #include "platform/Input.h"
+#include "platform/SceneManager.h"
 #include "platform/UI.h"
 
 namespace hv {

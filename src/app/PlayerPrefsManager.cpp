@@ -16,8 +16,9 @@ void loadFlag(const char* key, bool& flag) {
 void PlayerPrefsManager::start() {
     loadPlayerPrefs();
     auto& s = S();
-    Log::info("PlayerPrefsManager loaded: packed " + std::to_string(s.packedGiftsCount) + ", wrapped " + std::to_string(s.wrappedGiftsCount) +
-              ", sacks " + std::to_string(s.sackCount) + ", sledges " + std::to_string(s.sledgeCount));
+    Log::info("PlayerPrefsManager loaded: packed " + std::to_string(s.packedGiftsCount) + ", wrapped " +
+              std::to_string(s.wrappedGiftsCount) + ", sacks " + std::to_string(s.sackCount) + ", sledges " +
+              std::to_string(s.sledgeCount));
 }
 
 void PlayerPrefsManager::loadPlayerPrefs() {

@@ -17,8 +17,8 @@ LocalTime christmasEveTarget(LocalTime now) {
 
 float daysToChristmasAt(LocalTime now) {
     milliseconds span = christmasEveTarget(now) - now;
-    long long d = span.count() / (24LL * 3600 * 1000);          // truncates toward zero
-    long long h = (span.count() / (3600LL * 1000)) % 24;         // keeps the span's sign
+    long long d = span.count() / (24LL * 3600 * 1000);    // truncates toward zero
+    long long h = (span.count() / (3600LL * 1000)) % 24;  // keeps the span's sign
     double v = static_cast<double>(h) / 24.0 + static_cast<double>(d);
     if (v == 0.0) return 0.01f;
     return static_cast<float>(v);
@@ -56,9 +56,10 @@ std::string formatLocalTime(LocalTime t) {
     year_month_day ymd{dayPart};
     hh_mm_ss<milliseconds> hms{t - dayPart};
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02ld:%02ld:%02lld.%03lld", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                  static_cast<unsigned>(ymd.day()), static_cast<long>(hms.hours().count()), static_cast<long>(hms.minutes().count()),
-                  static_cast<long long>(hms.seconds().count()), static_cast<long long>(hms.subseconds().count()));
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02ld:%02ld:%02lld.%03lld", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), static_cast<long>(hms.hours().count()),
+                  static_cast<long>(hms.minutes().count()), static_cast<long long>(hms.seconds().count()),
+                  static_cast<long long>(hms.subseconds().count()));
     return buf;
 }
 

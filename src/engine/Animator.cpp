@@ -169,8 +169,7 @@ void applyState(GameObject& obj, const AnimState& s, float t, const Animator* bl
     bool blend = blending && blending->blendLength > 0 && blending->blendFrom.size() == s.clip->curves.size();
     float u = blend ? std::min(1.0f, blending->blendElapsed / blending->blendLength) : 1.0f;
     u = u * u * (3 - 2 * u);
-    for (size_t i = 0; i < s.clip->curves.size(); ++i)
-        applyCurve(obj, s.clip->curves[i], ct, blend ? &blending->blendFrom[i] : nullptr, u);
+    for (size_t i = 0; i < s.clip->curves.size(); ++i) applyCurve(obj, s.clip->curves[i], ct, blend ? &blending->blendFrom[i] : nullptr, u);
 }
 
 }  // namespace

@@ -9,9 +9,11 @@ namespace hv {
 
 Camera* Camera::main() {
     Camera* found = nullptr;
-    Game::current().forEachObject([&](GameObject& o) {
-        if (!found && o.tag() == "MainCamera" && o.camera() && o.camera()->enabled) found = o.camera();
-    }, false);
+    Game::current().forEachObject(
+        [&](GameObject& o) {
+            if (!found && o.tag() == "MainCamera" && o.camera() && o.camera()->enabled) found = o.camera();
+        },
+        false);
     return found;
 }
 

@@ -151,8 +151,12 @@ Json dumpState(Game& g) {
     pictures.forgetGone();
     const Camera* mainCamera = Camera::main();
     g.forEachObject([&](GameObject& o) {
-        Json jo = {{"path", o.path()}, {"name", o.name()}, {"tag", o.tag()}, {"active", o.activeSelf()},
-                   {"position", vec(o.transform().position())}, {"rotation", vec(o.transform().eulerAngles())}};
+        Json jo = {{"path", o.path()},
+                   {"name", o.name()},
+                   {"tag", o.tag()},
+                   {"active", o.activeSelf()},
+                   {"position", vec(o.transform().position())},
+                   {"rotation", vec(o.transform().eulerAngles())}};
         Json comps = Json::array();
         for (auto& c : o.components()) {
             if (!c->alive()) continue;
@@ -196,7 +200,9 @@ Json dumpState(Game& g) {
     out["ui"] = ui;
     Json gui = Json::array();
     for (auto& item : g.gui().lastItems)
-        gui.push_back({{"kind", item.kind}, {"rect", Json::array({item.rect.x, item.rect.y, item.rect.width, item.rect.height})}, {"text", item.text}});
+        gui.push_back({{"kind", item.kind},
+                       {"rect", Json::array({item.rect.x, item.rect.y, item.rect.width, item.rect.height})},
+                       {"text", item.text}});
     out["gui"] = gui;
     Json store = Json::object();
     for (auto& [k, v] : g.store().all()) {

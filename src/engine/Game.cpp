@@ -105,7 +105,7 @@ void Game::frame(double dt) {
     runStarts(comps);
     for (auto& r : comps)
         if (auto* c = r.get(); c && c->started && c->enabled() && c->gameObject().activeInHierarchy()) c->update();
-    services_->frame();  // main-thread queue, HTTP poll, location
+    services_->frame();       // main-thread queue, HTTP poll, location
     store_->tick(realtime_);  // retries progress writes that failed
     recorder_.trim();
     scheduler_.run(time_, frameCount_);

@@ -234,8 +234,10 @@ Component* GameObject::addComponent(const std::string& className) {
 }
 
 Component* GameObject::addComponent(std::unique_ptr<Component> c) {
-    if (c->className().empty()) c->attach(this, "Component");
-    else c->attach(this, c->className());
+    if (c->className().empty())
+        c->attach(this, "Component");
+    else
+        c->attach(this, c->className());
     components_.push_back(std::move(c));
     Component* raw = components_.back().get();
     if (auto* g = Game::currentOrNull()) g->componentAdded(raw);
@@ -300,28 +302,42 @@ GameObject* find(const std::string& nameOrPath) { return Game::current().find(na
 
 std::vector<GameObject*> findAll(const std::string& name) {
     std::vector<GameObject*> out;
-    Game::current().forEachObject([&](GameObject& o) { if (o.name() == name) out.push_back(&o); }, false);
+    Game::current().forEachObject(
+        [&](GameObject& o) {
+            if (o.name() == name) out.push_back(&o);
+        },
+        false);
     return out;
 }
 
 std::vector<GameObject*> findWithPrefix(const std::string& prefix) {
     std::vector<GameObject*> out;
-    Game::current().forEachObject([&](GameObject& o) { if (o.name().rfind(prefix, 0) == 0) out.push_back(&o); }, false);
+    Game::current().forEachObject(
+        [&](GameObject& o) {
+            if (o.name().rfind(prefix, 0) == 0) out.push_back(&o);
+        },
+        false);
     return out;
 }
 
 std::vector<GameObject*> findWithSuffix(const std::string& suffix) {
     std::vector<GameObject*> out;
-    Game::current().forEachObject([&](GameObject& o) {
-        const auto& n = o.name();
-        if (n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0) out.push_back(&o);
-    }, false);
+    Game::current().forEachObject(
+        [&](GameObject& o) {
+            const auto& n = o.name();
+            if (n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0) out.push_back(&o);
+        },
+        false);
     return out;
 }
 
 std::vector<GameObject*> findAllWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
-    Game::current().forEachObject([&](GameObject& o) { if (o.tag() == tag) out.push_back(&o); }, false);
+    Game::current().forEachObject(
+        [&](GameObject& o) {
+            if (o.tag() == tag) out.push_back(&o);
+        },
+        false);
     return out;
 }
 

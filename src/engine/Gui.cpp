@@ -44,13 +44,20 @@ std::string stripTags(const std::string& text) {
 void FieldCodec<GuiStyle>::read(const Json& j, GuiStyle& s, LoadContext& ctx) {
     if (!j.is_object()) ctx.fail("a style must be a JSON object");
     for (auto& [k, v] : j.items()) {
-        if (k == "fontSize") FieldCodec<int32_t>::read(v, s.fontSize, ctx);
-        else if (k == "textColor") FieldCodec<Color>::read(v, s.textColor, ctx);
-        else if (k == "backgroundColor") FieldCodec<Color>::read(v, s.backgroundColor, ctx);
-        else if (k == "wordWrap") FieldCodec<bool>::read(v, s.wordWrap, ctx);
-        else if (k == "background") FieldCodec<PictureRef>::read(v, s.background, ctx);
-        else if (k == "align") s.align = parseAlign(j, "align", s.align, ctx);
-        else ctx.fail("unknown style key \"" + k + "\"");
+        if (k == "fontSize")
+            FieldCodec<int32_t>::read(v, s.fontSize, ctx);
+        else if (k == "textColor")
+            FieldCodec<Color>::read(v, s.textColor, ctx);
+        else if (k == "backgroundColor")
+            FieldCodec<Color>::read(v, s.backgroundColor, ctx);
+        else if (k == "wordWrap")
+            FieldCodec<bool>::read(v, s.wordWrap, ctx);
+        else if (k == "background")
+            FieldCodec<PictureRef>::read(v, s.background, ctx);
+        else if (k == "align")
+            s.align = parseAlign(j, "align", s.align, ctx);
+        else
+            ctx.fail("unknown style key \"" + k + "\"");
     }
 }
 

@@ -20,8 +20,7 @@ void LogSink::open(const std::string& file, bool toStderr) {
     std::vector<spdlog::sink_ptr> sinks;
     try {
         if (!file.empty()) sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file, false));
-    } catch (const spdlog::spdlog_ex&) {
-    }
+    } catch (const spdlog::spdlog_ex&) {}
     if (toStderr) sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     gLogger = std::make_shared<spdlog::logger>("hollyvane", sinks.begin(), sinks.end());
     gLogger->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");

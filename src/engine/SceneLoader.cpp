@@ -21,7 +21,7 @@ namespace hv {
 struct SceneLoader::Ctx : LoadContext {
     std::vector<std::function<void()>> deferred;
     std::vector<std::unique_ptr<GameObject>>* sceneRoots = nullptr;  // while building a scene
-    std::shared_ptr<GameObject*> rootSlot;  // root of the template being built, once it exists
+    std::shared_ptr<GameObject*> rootSlot;                           // root of the template being built, once it exists
     bool fillSlot = false;
     Game* game = nullptr;
     std::vector<std::string> templateStack;
@@ -60,9 +60,9 @@ struct SceneLoader::Ctx : LoadContext {
 
 namespace {
 
-const std::set<std::string> kObjectKeys = {"name",  "tag",      "active",    "position", "rotation", "scale", "template",
-                                           "mesh",  "camera",   "light",     "collider", "rigidbody", "animator", "audio",
-                                           "trail", "ui",       "components", "children", "comment"};
+const std::set<std::string> kObjectKeys = {"name",  "tag",    "active",     "position", "rotation",  "scale",    "template",
+                                           "mesh",  "camera", "light",      "collider", "rigidbody", "animator", "audio",
+                                           "trail", "ui",     "components", "children", "comment"};
 
 void checkKeys(const Json& j, const std::set<std::string>& allowed, const LoadContext& ctx, const std::string& what) {
     if (!j.is_object()) ctx.fail(what + " must be a JSON object");
@@ -146,9 +146,9 @@ E choose(const Json& j, const char* key, E def, const std::map<std::string, E>& 
 }
 
 const std::map<std::string, TextAlign> kAligns = {
-    {"upper-left", TextAlign::UpperLeft},     {"upper-center", TextAlign::UpperCenter}, {"upper-right", TextAlign::UpperRight},
-    {"middle-left", TextAlign::MiddleLeft},   {"middle-center", TextAlign::MiddleCenter}, {"middle-right", TextAlign::MiddleRight},
-    {"lower-left", TextAlign::LowerLeft},     {"lower-center", TextAlign::LowerCenter}, {"lower-right", TextAlign::LowerRight}};
+    {"upper-left", TextAlign::UpperLeft},   {"upper-center", TextAlign::UpperCenter},   {"upper-right", TextAlign::UpperRight},
+    {"middle-left", TextAlign::MiddleLeft}, {"middle-center", TextAlign::MiddleCenter}, {"middle-right", TextAlign::MiddleRight},
+    {"lower-left", TextAlign::LowerLeft},   {"lower-center", TextAlign::LowerCenter},   {"lower-right", TextAlign::LowerRight}};
 
 }  // namespace
 
@@ -199,8 +199,13 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
         checkKeys(m, {"shape", "color", "picture", "smooth", "enabled", "unlit", "emission", "flipX"}, ctx, "mesh");
         auto& r = obj.addRenderer();
         r.shape = choose(m, "shape", Shape::Box,
-                         {{"box", Shape::Box}, {"sphere", Shape::Sphere}, {"cylinder", Shape::Cylinder}, {"cone", Shape::Cone},
-                          {"capsule", Shape::Capsule}, {"plane", Shape::Plane}, {"quad", Shape::Quad}},
+                         {{"box", Shape::Box},
+                          {"sphere", Shape::Sphere},
+                          {"cylinder", Shape::Cylinder},
+                          {"cone", Shape::Cone},
+                          {"capsule", Shape::Capsule},
+                          {"plane", Shape::Plane},
+                          {"quad", Shape::Quad}},
                          ctx);
         r.material().color = color(m, "color", Color{}, ctx);
         r.material().picture = picture(m, "picture", ctx);
@@ -316,12 +321,17 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
     }
     if (j.contains("ui")) {
         const Json& u = j["ui"];
-        checkKeys(u, {"kind", "anchorMin", "anchorMax", "anchor", "offset", "size", "pivot", "color", "picture", "text", "fontSize", "textColor",
-                      "align", "fill", "fillMethod", "value", "min", "max", "interactable", "raycast", "alpha", "onClick", "landscape"},
+        checkKeys(u, {"kind",    "anchorMin", "anchorMax",    "anchor",    "offset", "size",    "pivot",      "color",
+                      "picture", "text",      "fontSize",     "textColor", "align",  "fill",    "fillMethod", "value",
+                      "min",     "max",       "interactable", "raycast",   "alpha",  "onClick", "landscape"},
                   ctx, "ui");
         auto& ui = obj.addUI();
         ui.kind = choose(u, "kind", UIKind::Panel,
-                         {{"panel", UIKind::Panel}, {"image", UIKind::Image}, {"text", UIKind::Text}, {"button", UIKind::Button}, {"slider", UIKind::Slider}},
+                         {{"panel", UIKind::Panel},
+                          {"image", UIKind::Image},
+                          {"text", UIKind::Text},
+                          {"button", UIKind::Button},
+                          {"slider", UIKind::Slider}},
                          ctx);
         Vec2 anchor = vec2(u, "anchor", Vec2(0.5f), ctx);
         ui.rect.anchorMin = vec2(u, "anchorMin", anchor, ctx);
@@ -350,8 +360,9 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
         ui.textColor = color(u, "textColor", Color{}, ctx);
         ui.align = choose(u, "align", TextAlign::MiddleCenter, kAligns, ctx);
         ui.fill = num(u, "fill", 1.0f, ctx);
-        ui.fillMethod = choose(u, "fillMethod", FillMethod::Horizontal,
-                               {{"horizontal", FillMethod::Horizontal}, {"vertical", FillMethod::Vertical}, {"radial", FillMethod::Radial}}, ctx);
+        ui.fillMethod =
+            choose(u, "fillMethod", FillMethod::Horizontal,
+                   {{"horizontal", FillMethod::Horizontal}, {"vertical", FillMethod::Vertical}, {"radial", FillMethod::Radial}}, ctx);
         ui.minValue = num(u, "min", 0.0f, ctx);
         ui.maxValue = num(u, "max", 1.0f, ctx);
         ui.value = num(u, "value", 0.0f, ctx);
@@ -449,7 +460,8 @@ const Json* SceneLoader::baseChild(const Json& base, const std::string& name) co
     if (base.contains("children") && base["children"].is_array())
         for (auto& c : base["children"])
             if (c.is_object() && c.contains("name") && c["name"] == name) return &c;
-    if (base.contains("template") && base["template"].is_string()) return baseChild(templateJson(base["template"].get<std::string>()), name);
+    if (base.contains("template") && base["template"].is_string())
+        return baseChild(templateJson(base["template"].get<std::string>()), name);
     return nullptr;
 }
 

@@ -59,8 +59,10 @@ std::string writeTrouble(int rc, const std::string& detail) {
     int base = rc & 0xff;
     if (isLock(rc)) return "it is locked (" + detail + "): another copy of the game seems to be running; progress is saved once it is free";
     if (base == SQLITE_READONLY || base == SQLITE_PERM || base == SQLITE_CANTOPEN || base == SQLITE_AUTH)
-        return "it cannot be written (" + detail + "): the data folder or the file is read-only, so progress will not be saved while it stays so";
-    return "it cannot be written (" + detail + "): the disk may be full; progress cannot be saved right now and is saved once there is room";
+        return "it cannot be written (" + detail +
+               "): the data folder or the file is read-only, so progress will not be saved while it stays so";
+    return "it cannot be written (" + detail +
+           "): the disk may be full; progress cannot be saved right now and is saved once there is room";
 }
 
 // Reads every row of prefs, skipping the ones this game could not have written.
@@ -101,7 +103,8 @@ int readRows(sqlite3* db, std::map<std::string, SqliteStore::Value>& rows, std::
                     rows[key] = text(3);
             }
         }
-        if (!why.empty()) notes.push_back("row " + std::to_string(n) + (key.empty() ? "" : " (key " + shownKey(key) + ")") + " skipped: " + why);
+        if (!why.empty())
+            notes.push_back("row " + std::to_string(n) + (key.empty() ? "" : " (key " + shownKey(key) + ")") + " skipped: " + why);
     }
     sqlite3_finalize(st);
     return rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
@@ -205,9 +208,10 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
     cache_ = std::move(in.rows);
     std::string readReason = in.found == Found::Locked || in.found == Found::Trouble ? in.reason : "";
     if (!openWriter()) {
-        problem_ = "progress store " + path_ + ": " + saveProblem_ +
-                   (rowsMissing_ ? "; it could not be read either (" + readReason + "), so the game starts without it and reads it once it can"
-                                 : "; what it holds was read, and nothing was renamed");
+        problem_ =
+            "progress store " + path_ + ": " + saveProblem_ +
+            (rowsMissing_ ? "; it could not be read either (" + readReason + "), so the game starts without it and reads it once it can"
+                          : "; what it holds was read, and nothing was renamed");
     } else if (!readReason.empty()) {
         problem_ = "progress store " + path_ + " could not be read at first (" + readReason + "); it works now";
     }
@@ -243,7 +247,8 @@ void SqliteStore::moveAside(const std::string& reason) {
     }
     for (const char* suffix : {"-wal", "-shm"})
         if (fs::exists(path_ + suffix, ec)) fs::rename(path_ + suffix, aside + suffix, ec);
-    problem_ = "progress store " + path_ + " cannot be used (" + reason + "); it was kept as " + aside + " and the game starts with an empty store";
+    problem_ = "progress store " + path_ + " cannot be used (" + reason + "); it was kept as " + aside +
+               " and the game starts with an empty store";
     if (!openWriter()) problem_ += "; " + saveProblem_;
     std::cerr << "hollyvane: " << problem_ << "\n";
 }
@@ -259,7 +264,8 @@ bool SqliteStore::openWriter() {
         rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(st);
-            if (rc == SQLITE_ROW) rc = sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0 ? SQLITE_OK : SQLITE_READONLY;
+            if (rc == SQLITE_ROW)
+                rc = sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0 ? SQLITE_OK : SQLITE_READONLY;
             sqlite3_finalize(st);
         }
         if (rc == SQLITE_OK && exec(db_, "PRAGMA synchronous=NORMAL") &&
@@ -347,7 +353,8 @@ bool SqliteStore::commitPending() {
     }
     if (!ok) {
         if (saveProblem_ != hadProblem)
-            Log::error("progress store " + path_ + ": " + std::to_string(pending_.size()) + " writes are not saved: " + saveProblem_ + "; retrying");
+            Log::error("progress store " + path_ + ": " + std::to_string(pending_.size()) + " writes are not saved: " + saveProblem_ +
+                       "; retrying");
         return false;
     }
     if (!hadProblem.empty() && pending_.empty()) {

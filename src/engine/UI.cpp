@@ -53,11 +53,13 @@ void setSelected(GameObject* obj) { Game::current().selectedUI = obj; }
 std::vector<GameObject*> raycastAll(Vec2 pt) {
     // Drawing order is the object order; later elements lie on top.
     std::vector<GameObject*> hits;
-    Game::current().forEachObject([&](GameObject& o) {
-        auto* ui = o.ui();
-        if (!ui || !ui->raycastTarget || ui->effectiveAlpha() <= 0.001f) return;
-        if (ui->screenRect().contains(pt)) hits.push_back(&o);
-    }, false);
+    Game::current().forEachObject(
+        [&](GameObject& o) {
+            auto* ui = o.ui();
+            if (!ui || !ui->raycastTarget || ui->effectiveAlpha() <= 0.001f) return;
+            if (ui->screenRect().contains(pt)) hits.push_back(&o);
+        },
+        false);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }

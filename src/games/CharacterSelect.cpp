@@ -59,8 +59,7 @@ void CharacterSelect::LockUnlockCharacter() {
         return;
     }
     show(info, true);
-    if (infoText && infoText->ui() && k >= 0 && k < static_cast<int>(infoTextStrings.size()))
-        infoText->ui()->setText(infoTextStrings[k]);
+    if (infoText && infoText->ui() && k >= 0 && k < static_cast<int>(infoTextStrings.size())) infoText->ui()->setText(infoTextStrings[k]);
     show(playButton, false);
 }
 

@@ -70,8 +70,7 @@ void DanceList::describe(ClassBuilder<DanceList>& c) {
         .op("danceListButtonsFunction", &DanceList::danceListButtonsFunction)
         .op("OKAY", &DanceList::OKAY)
         .op("closePlayMoreGamePanel", &DanceList::closePlayMoreGamePanel);
-    for (size_t i = 0; i < kDances.size(); ++i)
-        c.classValue(std::string(kDances[i].name).c_str(), [i] { return S().playable[i]; });
+    for (size_t i = 0; i < kDances.size(); ++i) c.classValue(std::string(kDances[i].name).c_str(), [i] { return S().playable[i]; });
 }
 
 }  // namespace hv

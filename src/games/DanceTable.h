@@ -14,13 +14,11 @@ struct DanceEntry {
 inline constexpr std::string_view kOpeningDance = "1-breakdance-1990";
 
 inline constexpr std::array<DanceEntry, 19> kDances = {{
-    {"breakdance_1990_1", false},   {"breakdance_ending_2", false}, {"breakdance_ending_3", false},
-    {"breakdance_freezes_4", false}, {"headspin_5", false},         {"headspin_start_6", false},
-    {"anon_dancing_7", false},      {"anon_dancing_8", false},      {"anon_dancing_9", false},
-    {"hiphop_dancing_10", false},   {"hiphop_dancing_11", false},   {"hiphop_dancing_12", false},
-    {"jazz_dancing_13", false},     {"jazz_dancing_14", false},     {"salsa_dancing_15", false},
-    {"salsa_dancing_16", true},     {"salsa_dancing_17", true},     {"salsa_dancing_18", false},
-    {"wave_hiphop_19", false},
+    {"breakdance_1990_1", false}, {"breakdance_ending_2", false}, {"breakdance_ending_3", false}, {"breakdance_freezes_4", false},
+    {"headspin_5", false},        {"headspin_start_6", false},    {"anon_dancing_7", false},      {"anon_dancing_8", false},
+    {"anon_dancing_9", false},    {"hiphop_dancing_10", false},   {"hiphop_dancing_11", false},   {"hiphop_dancing_12", false},
+    {"jazz_dancing_13", false},   {"jazz_dancing_14", false},     {"salsa_dancing_15", false},    {"salsa_dancing_16", true},
+    {"salsa_dancing_17", true},   {"salsa_dancing_18", false},    {"wave_hiphop_19", false},
 }};
 
 }  // namespace hv

@@ -1,10 +1,10 @@
 #include "games/DragAndDrop.h"
 
+#include "common/SharedPause.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/UI.h"
-#include "common/SharedPause.h"
 
 namespace hv {
 

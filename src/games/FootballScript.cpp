@@ -99,9 +99,7 @@ void FootballScript::Shoot() {
     invoke("ShootAfterBoyKicks", 0.7f);
 }
 
-float FootballScript::gaugeValue() const {
-    return accuracySlider && accuracySlider->ui() ? accuracySlider->ui()->value : 0.0f;
-}
+float FootballScript::gaugeValue() const { return accuracySlider && accuracySlider->ui() ? accuracySlider->ui()->value : 0.0f; }
 
 Vec3 FootballScript::forceMultipliers(float v, int place, int kicker) {
     bool accurate = (v >= 0.8f && v <= 1.1f) || (kicker == 2 && v >= 0.4f && v <= 1.5f);

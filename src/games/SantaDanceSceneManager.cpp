@@ -1,8 +1,8 @@
 #include "games/SantaDanceSceneManager.h"
 
 #include "app/PlayerPrefsManager.h"
-#include "games/SantaDanceSceneSanta.h"
 #include "common/SharedPause.h"
+#include "games/SantaDanceSceneSanta.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -35,8 +35,8 @@ void SantaDanceSceneManager::start() {
     sharedPauseFlag() = false;
     ASource = gameObject().audioSources();
     Time::setTimeScale(1);
-    for (auto* o : {&pauseButton, &topLeftButton, &topRightButton, &buttomLeftButton, &buttomRightButton, &maximizeButton,
-                    &zoomButton, &zoomOutButton})
+    for (auto* o : {&pauseButton, &topLeftButton, &topRightButton, &buttomLeftButton, &buttomRightButton, &maximizeButton, &zoomButton,
+                    &zoomOutButton})
         show(*o, false);
     randomNumber = Random::range(0, 4);
     sound(static_cast<size_t>(Random::range(0, 3)));

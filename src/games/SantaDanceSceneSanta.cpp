@@ -20,8 +20,6 @@ void SantaDanceSceneSanta::update() {
     if (ANIMATOR) ANIMATOR->play(std::string(kOpeningDance));
 }
 
-void SantaDanceSceneSanta::describe(ClassBuilder<SantaDanceSceneSanta>& c) {
-    c.classField("danceCheck", &Statics::danceCheck);
-}
+void SantaDanceSceneSanta::describe(ClassBuilder<SantaDanceSceneSanta>& c) { c.classField("danceCheck", &Statics::danceCheck); }
 
 }  // namespace hv

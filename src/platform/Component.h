@@ -19,11 +19,11 @@ public:
     const std::string& className() const { return className_; }
 
     // Hooks, called by the engine in its frame order.
-    virtual void awake() {}               // when created, before any scene-start step
-    virtual void start() {}               // scene start / before the first frame tick
-    virtual void update() {}              // frame tick
-    virtual void fixedUpdate() {}         // physics step
-    virtual void onGUI() {}               // immediate-mode GUI pass
+    virtual void awake() {}        // when created, before any scene-start step
+    virtual void start() {}        // scene start / before the first frame tick
+    virtual void update() {}       // frame tick
+    virtual void fixedUpdate() {}  // physics step
+    virtual void onGUI() {}        // immediate-mode GUI pass
     virtual void onCollisionEnter(GameObject& /*other*/) {}
     virtual void onTriggerEnter(GameObject& /*other*/) {}
     virtual void onApplicationQuit() {}
@@ -38,7 +38,9 @@ public:
     void startTask(Task task);
 
     template <class T>
-    T* getComponent() const { return object_->getComponent<T>(); }
+    T* getComponent() const {
+        return object_->getComponent<T>();
+    }
 
     // Engine use.
     void attach(GameObject* obj, std::string className) {

@@ -14,7 +14,7 @@ class Collider {
 public:
     ColliderShape shape = ColliderShape::Box;
     Vec3 center{0};
-    Vec3 size{1};       // box
+    Vec3 size{1};         // box
     float radius = 0.5f;  // sphere, capsule
     float height = 2;     // capsule, along direction
     int direction = 1;    // capsule axis: 0 x, 1 y, 2 z

@@ -75,7 +75,8 @@ T sceneNumber(const Json& j, LoadContext& ctx, const std::string& what = "a numb
         }
     } else {
         double d = j.get<double>();
-        fits = std::isfinite(d) && d >= -static_cast<double>(std::numeric_limits<T>::max()) && d <= static_cast<double>(std::numeric_limits<T>::max());
+        fits = std::isfinite(d) && d >= -static_cast<double>(std::numeric_limits<T>::max()) &&
+               d <= static_cast<double>(std::numeric_limits<T>::max());
     }
     if (!fits) ctx.fail("the number " + j.dump() + " is out of range");
     return j.get<T>();
@@ -86,10 +87,14 @@ struct NumberCodec {
     static void read(const Json& j, T& v, LoadContext& ctx) { v = sceneNumber<T>(j, ctx); }
     static Json write(const T& v) { return v; }
 };
-template <> struct FieldCodec<int32_t> : NumberCodec<int32_t> {};
-template <> struct FieldCodec<int64_t> : NumberCodec<int64_t> {};
-template <> struct FieldCodec<float> : NumberCodec<float> {};
-template <> struct FieldCodec<double> : NumberCodec<double> {};
+template <>
+struct FieldCodec<int32_t> : NumberCodec<int32_t> {};
+template <>
+struct FieldCodec<int64_t> : NumberCodec<int64_t> {};
+template <>
+struct FieldCodec<float> : NumberCodec<float> {};
+template <>
+struct FieldCodec<double> : NumberCodec<double> {};
 template <>
 struct FieldCodec<bool> {
     static void read(const Json& j, bool& v, LoadContext& ctx) {
@@ -123,9 +128,12 @@ struct VecCodec {
         return a;
     }
 };
-template <> struct FieldCodec<Vec2> : VecCodec<2> {};
-template <> struct FieldCodec<Vec3> : VecCodec<3> {};
-template <> struct FieldCodec<Vec4> : VecCodec<4> {};
+template <>
+struct FieldCodec<Vec2> : VecCodec<2> {};
+template <>
+struct FieldCodec<Vec3> : VecCodec<3> {};
+template <>
+struct FieldCodec<Vec4> : VecCodec<4> {};
 template <>
 struct FieldCodec<Color> {
     static void read(const Json& j, Color& c, LoadContext& ctx) {
@@ -155,7 +163,10 @@ struct FieldCodec<TemplateRef> {
 template <>
 struct FieldCodec<Ref<GameObject>> {
     static void read(const Json& j, Ref<GameObject>& r, LoadContext& ctx) {
-        if (j.is_null()) { r = nullptr; return; }
+        if (j.is_null()) {
+            r = nullptr;
+            return;
+        }
         if (!j.is_string()) ctx.fail("expected an object path");
         std::string path = j.get<std::string>();
         LoadContext* c = &ctx;
@@ -173,7 +184,10 @@ struct FieldCodec<Ref<GameObject>> {
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void read(const Json& j, Ref<T>& r, LoadContext& ctx) {
-        if (j.is_null()) { r = nullptr; return; }
+        if (j.is_null()) {
+            r = nullptr;
+            return;
+        }
         if (!j.is_string()) ctx.fail("expected an object path");
         std::string path = j.get<std::string>();
         LoadContext* c = &ctx;
@@ -257,8 +271,7 @@ public:
     template <class F>
     ClassBuilder& state(const char* name, F T::*m) {
         unique(name);
-        d_.fields.push_back({name, false, nullptr,
-                             [m](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*m); }});
+        d_.fields.push_back({name, false, nullptr, [m](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*m); }});
         return *this;
     }
     template <class G>

@@ -2,14 +2,14 @@
 // Game time. Game time since start and since scene load both scale with the
 // process-wide time scale; at 0 nothing moves and no delayed call comes due.
 namespace hv::Time {
-float time();                 // game time since start, seconds
-float timeSinceLevelLoad();   // game time since the active scene was loaded
-float deltaTime();            // game time of this frame (the physics step inside a physics step)
+float time();                // game time since start, seconds
+float timeSinceLevelLoad();  // game time since the active scene was loaded
+float deltaTime();           // game time of this frame (the physics step inside a physics step)
 float unscaledDeltaTime();
-float fixedDeltaTime();       // 0.02
+float fixedDeltaTime();  // 0.02
 float timeScale();
 void setTimeScale(float s);
-float realtimeSinceStartup(); // unscaled
+float realtimeSinceStartup();  // unscaled
 long frameCount();
 }  // namespace hv::Time
 

@@ -20,8 +20,8 @@ enum class FillMethod { Horizontal, Vertical, Radial };
 struct UIRectSpec {
     Vec2 anchorMin{0.5f, 0.5f};  // in the parent rect, 0..1, origin bottom-left
     Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 offset{0};              // of the pivot from the anchor point, reference pixels
-    Vec2 size{100, 100};         // added to the anchored span, reference pixels
+    Vec2 offset{0};       // of the pivot from the anchor point, reference pixels
+    Vec2 size{100, 100};  // added to the anchored span, reference pixels
     Vec2 pivot{0.5f, 0.5f};
 };
 

@@ -35,7 +35,7 @@ void IglooSceneCS::update() {
     if (!refreshGate(updateFrequency, lastUpdate)) return;
     if (tryAgain) tryAgain->transform().translate(Vec3(0, 0, -0.3f), Space::Self);
     Log::debug("touches " + std::to_string(Input::touchCount()) + ", popped " + std::to_string(hitcount) + " of " +
-              std::to_string(santahit));
+               std::to_string(santahit));
     if (Input::touchCount() == 0) return;
     Camera* cam = Camera::main();
     if (!cam) return;

@@ -56,12 +56,10 @@ void BannerAdScript::onDestroy() {
 }
 
 void BannerAdScript::describe(ClassBuilder<BannerAdScript>& c) {
-    c.field("adUnitId", &BannerAdScript::adUnitId)
-        .op("DestroyBannerView", &BannerAdScript::DestroyBannerView)
-        .classValue("bannerView", [] {
-            auto& b = S().bannerView;
-            return b ? Json({{"adUnitId", b->adUnitId()}, {"visible", b->visible()}}) : Json();
-        });
+    c.field("adUnitId", &BannerAdScript::adUnitId).op("DestroyBannerView", &BannerAdScript::DestroyBannerView).classValue("bannerView", [] {
+        auto& b = S().bannerView;
+        return b ? Json({{"adUnitId", b->adUnitId()}, {"visible", b->visible()}}) : Json();
+    });
 }
 
 }  // namespace hv

@@ -29,7 +29,8 @@ Task PushMessagingScript::uploadPushToken() {
 }
 
 void PushMessagingScript::describe(ClassBuilder<PushMessagingScript>& c) {
-    c.state("pushtoken", &PushMessagingScript::pushtoken).op("uploadPushNotificationToken", &PushMessagingScript::uploadPushNotificationToken);
+    c.state("pushtoken", &PushMessagingScript::pushtoken)
+        .op("uploadPushNotificationToken", &PushMessagingScript::uploadPushNotificationToken);
 }
 
 }  // namespace hv

@@ -12,9 +12,7 @@
 
 namespace hv {
 
-int32_t MapLoader::labelFontSize(int screenHeight) {
-    return static_cast<int32_t>(static_cast<float>(screenHeight) / 800.0f * 30.0f);
-}
+int32_t MapLoader::labelFontSize(int screenHeight) { return static_cast<int32_t>(static_cast<float>(screenHeight) / 800.0f * 30.0f); }
 
 void MapLoader::start() {
     lat = -1;
@@ -69,7 +67,8 @@ Task MapLoader::downloadMap() {
     Placement p = placeSanta(lat, lng, days, angle);
     currentDistance = 0;
     currentDistance = static_cast<float>(toInt32Saturating(dishtance(lat, lng, p.santaLat, p.santaLng)));
-    Log::info("Santa at " + generalNumber(p.santaLat) + " " + generalNumber(p.santaLng) + ", " + generalNumber(currentDistance) + " m away");
+    Log::info("Santa at " + generalNumber(p.santaLat) + " " + generalNumber(p.santaLng) + ", " + generalNumber(currentDistance) +
+              " m away");
     std::string url = staticMapUrl({lat, lng, p.santaLat, p.santaLng}, size);
     Log::info("Map request " + url);
     co_await fetchMapPicture(&gameObject(), url);

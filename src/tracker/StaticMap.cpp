@@ -33,14 +33,14 @@ float MapLoaderStatus::dishtance(float currentlat, float currentlon, float targe
     return dishtanceMetres(currentlat, currentlon, targetlat, targetlon);
 }
 
-std::string staticMapUrl(const std::string& address, const std::string& key, const std::string& playerIcon,
-                         const std::string& santaIcon, const MapMarkers& m, int size) {
+std::string staticMapUrl(const std::string& address, const std::string& key, const std::string& playerIcon, const std::string& santaIcon,
+                         const MapMarkers& m, int size) {
     const std::string me = generalNumber(m.lat) + "," + generalNumber(m.lng);
     const std::string santa = generalNumber(m.santaLat) + "," + generalNumber(m.santaLng);
     const std::string px = std::to_string(size);
-    return address + "?center=" + me + "&size=" + px + "x" + px + "&maptype=roadmap&sensor=true&markers=icon:" + playerIcon + "%7C" +
-           me + "&markers=icon:" + santaIcon + "%7C" + santa + "&path=color:0x0000ff%7Cweight:5%7C" + me + "%7C" + santa + "&key=" +
-           Http::escape(key);
+    return address + "?center=" + me + "&size=" + px + "x" + px + "&maptype=roadmap&sensor=true&markers=icon:" + playerIcon + "%7C" + me +
+           "&markers=icon:" + santaIcon + "%7C" + santa + "&path=color:0x0000ff%7Cweight:5%7C" + me + "%7C" + santa +
+           "&key=" + Http::escape(key);
 }
 
 std::string staticMapUrl(const MapMarkers& m, int size) {

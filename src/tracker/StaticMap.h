@@ -48,15 +48,15 @@ protected:
 };
 
 struct MapMarkers {
-    float lat, lng;        // the player
+    float lat, lng;  // the player
     float santaLat, santaLng;
 };
 // The static-map request address for the configured service, markers and a
 // path from the player to Santa.
 std::string staticMapUrl(const MapMarkers& m, int size = 640);
 // The same with explicit service values (tests).
-std::string staticMapUrl(const std::string& address, const std::string& key, const std::string& playerIcon,
-                         const std::string& santaIcon, const MapMarkers& m, int size);
+std::string staticMapUrl(const std::string& address, const std::string& key, const std::string& playerIcon, const std::string& santaIcon,
+                         const MapMarkers& m, int size);
 
 // Starts the location service and waits (up to about 20 s) for it; sets
 // `located` and the position unless the service failed. The caller stops the

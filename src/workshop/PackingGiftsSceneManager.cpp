@@ -10,9 +10,9 @@
 
 namespace hv {
 
-const char* const PackingGiftsSceneManager::kGiftNames[11] = {"Apple Candy",    "Candy-Cane",     "Chocolate Bar", "Christmas-Ball",
-                                                              "Gingerbread Man", "Gummy Bear",    "Heart Lollipop", "Icecream",
-                                                              "Star",            "Sugar Candy",   "Teddybear"};
+const char* const PackingGiftsSceneManager::kGiftNames[11] = {
+    "Apple Candy",    "Candy-Cane", "Chocolate Bar", "Christmas-Ball", "Gingerbread Man", "Gummy Bear",
+    "Heart Lollipop", "Icecream",   "Star",          "Sugar Candy",    "Teddybear"};
 
 void PackingGiftsSceneManager::start() {
     frameStart();
@@ -34,7 +34,7 @@ void PackingGiftsSceneManager::start() {
     q.y = 0;
     // Dropping a component leaves a quaternion that would also scale the box.
     fixedRotation = glm::length(q) > 0 ? glm::normalize(q) : Quat(1, 0, 0, 0);
-    s.COLORS = {{0.5f, 0.5f, 0.5f, 1}, {0, 1, 1, 1}, {1, 0, 0, 1}, {0, 0, 1, 1},
+    s.COLORS = {{0.5f, 0.5f, 0.5f, 1}, {0, 1, 1, 1},          {1, 0, 0, 1}, {0, 0, 1, 1},
                 {0, 1, 0, 1},          {0.5f, 0.5f, 0.5f, 1}, {1, 0, 1, 1}, {1, 0.92156863f, 0.015686275f, 1}};
 }
 

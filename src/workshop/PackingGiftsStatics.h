@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/SharedPause.h"
 #include "platform/Math.h"
 #include "platform/Registry.h"
-#include "common/SharedPause.h"
 #include "platform/Statics.h"
 
 namespace hv {

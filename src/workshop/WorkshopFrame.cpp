@@ -124,9 +124,7 @@ bool WorkshopFrame::reachTarget() {
     return true;
 }
 
-void WorkshopFrame::saveGifts() {
-    Store::setInt("TotalGifts", Store::getInt("TotalGifts", 0) + game->count() * game->awardFactor);
-}
+void WorkshopFrame::saveGifts() { Store::setInt("TotalGifts", Store::getInt("TotalGifts", 0) + game->count() * game->awardFactor); }
 
 void WorkshopFrame::endPass() {
     if (passEnded || game->count() < game->target) return;

@@ -69,7 +69,9 @@ public:
 
     // Registers the frame's fields and operations shared by every game.
     template <class T, class F>
-    static F T::*as(F WorkshopFrame::*m) { return static_cast<F T::*>(m); }
+    static F T::*as(F WorkshopFrame::*m) {
+        return static_cast<F T::*>(m);
+    }
     template <class T>
     static void describeFrame(ClassBuilder<T>& c) {
         c.state("time", as<T>(&WorkshopFrame::time))

@@ -20,10 +20,10 @@ struct WorkshopGame {
     int32_t& (*count)();    // the game's count
     bool* (*unlockFlag)();  // the next game's unlock flag; null: winning ends the pass
     int32_t target = 0;
-    int32_t awardFactor = 0;  // gifts added to "TotalGifts" per counted item at the target
-    float startupDelay = 3;   // seconds until the startup message goes
-    std::string scoreText;    // the count display's words before the count
-    std::string unlockedText; // what the level-unlocked panel says opened
+    int32_t awardFactor = 0;                  // gifts added to "TotalGifts" per counted item at the target
+    float startupDelay = 3;                   // seconds until the startup message goes
+    std::string scoreText;                    // the count display's words before the count
+    std::string unlockedText;                 // what the level-unlocked panel says opened
     std::vector<std::string> startupObjects;  // looked up by name: text, background, arrow
     std::optional<Orientation> orientation;
     int clickSlot = 1;
@@ -34,7 +34,7 @@ struct WorkshopGame {
     bool restartSaves = true;
     MenuStep menuStep = MenuStep::Save;
     bool danceClicks = true;
-    bool oncePerVisit = false;  // the target also needs "showed" unset
+    bool oncePerVisit = false;              // the target also needs "showed" unset
     std::map<int32_t, std::string> dances;  // cycle number -> dance key unlocked at the target
 };
 

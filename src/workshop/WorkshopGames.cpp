@@ -19,7 +19,7 @@ namespace WorkshopGames {
 const WorkshopGame packing{
     .scene = "packingGiftsScene",
     .nextScene = "wrappingGiftsScene",
-    .count = [] () -> int32_t& { return P().packedGiftsCount; },
+    .count = []() -> int32_t& { return P().packedGiftsCount; },
     .unlockFlag = [] { return &P().wrappingGiftsSceneIsUnlocked; },
     .target = 20,
     .awardFactor = 1,
@@ -38,7 +38,7 @@ const WorkshopGame packing{
 const WorkshopGame wrapping{
     .scene = "wrappingGiftsScene",
     .nextScene = "santaSackScene",
-    .count = [] () -> int32_t& { return P().wrappedGiftsCount; },
+    .count = []() -> int32_t& { return P().wrappedGiftsCount; },
     .unlockFlag = [] { return &P().santaSantaSackSceneIsUnlocked; },
     .target = 20,
     .awardFactor = 1,
@@ -56,7 +56,7 @@ const WorkshopGame wrapping{
 const WorkshopGame sack{
     .scene = "santaSackScene",
     .nextScene = "craneScene",
-    .count = [] () -> int32_t& { return P().sackCount; },
+    .count = []() -> int32_t& { return P().sackCount; },
     .unlockFlag = [] { return &P().craneSceneIsUnlocked; },
     .target = 5,
     .awardFactor = 10,
@@ -75,7 +75,7 @@ const WorkshopGame sack{
 const WorkshopGame crane{
     .scene = "craneScene",
     .nextScene = "runningReindeerScene",
-    .count = [] () -> int32_t& { return P().sledgeCount; },
+    .count = []() -> int32_t& { return P().sledgeCount; },
     .unlockFlag = [] { return &P().reindeerSceneIsUnlocked; },
     .target = 10,
     .awardFactor = 3,
@@ -88,13 +88,14 @@ const WorkshopGame crane{
     .unlockSlot = 3,
     .sharedPause = false,
     .pauseSaves = PauseSaves::Nothing,
-    .dances = {{1, "breakdance_freezes_4"}, {3, "anon_dancing_8"}, {6, "hiphop_dancing_12"}, {7, "jazz_dancing_13"}, {8, "jazz_dancing_14"}},
+    .dances =
+        {{1, "breakdance_freezes_4"}, {3, "anon_dancing_8"}, {6, "hiphop_dancing_12"}, {7, "jazz_dancing_13"}, {8, "jazz_dancing_14"}},
 };
 
 const WorkshopGame reindeer{
     .scene = "runningReindeerScene",
     .nextScene = "packingGiftsScene",
-    .count = [] () -> int32_t& { return statics<ReindeerPoints>().points; },
+    .count = []() -> int32_t& { return statics<ReindeerPoints>().points; },
     .unlockFlag = nullptr,
     .target = 30,
     .awardFactor = 0,

@@ -17,8 +17,8 @@
 #include <string>
 #include <thread>
 
-#include "common/GameComponents.h"
 #include "app/PlayerPrefsManager.h"
+#include "common/GameComponents.h"
 #include "engine/Game.h"
 #include "engine/SqliteStore.h"
 #include "platform/Registry.h"
@@ -68,9 +68,12 @@ int main(int argc, char** argv) {
     std::string dir;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i], v = argv[i + 1];
-        if (a == "--trials") trials = std::atoi(v.c_str());
-        else if (a == "--seed") seed = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10));
-        else if (a == "--dir") dir = v;
+        if (a == "--trials")
+            trials = std::atoi(v.c_str());
+        else if (a == "--seed")
+            seed = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10));
+        else if (a == "--dir")
+            dir = v;
         else {
             std::cerr << "usage: hollyvane-crash-trials [--trials N] [--seed S] [--dir DIR]\n";
             return 2;
@@ -93,7 +96,7 @@ int main(int argc, char** argv) {
         close(fds[1]);
         // The first moments (opening the store, the first scene) are the likeliest to hurt.
         int ms = std::uniform_int_distribution<int>(0, 4)(rng) == 0 ? std::uniform_int_distribution<int>(0, 30)(rng)
-                                                                     : std::uniform_int_distribution<int>(30, 400)(rng);
+                                                                    : std::uniform_int_distribution<int>(30, 400)(rng);
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         kill(pid, SIGKILL);
         int status = 0;

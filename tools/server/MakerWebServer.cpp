@@ -63,17 +63,20 @@ struct MakerWebServer::Impl {
         ok = ok && exec("INSERT INTO requests(endpoint, uniqueplayerid, pushtoken, devicemodel, devicename) VALUES(?1, ?2, ?3, ?4, ?5)",
                         {endpoint, id, value("pushtoken"), value("devicemodel"), value("devicename")});
         if (endpoint == "saveuserinfo.php")
-            ok = ok && exec("INSERT INTO players(uniqueplayerid, pushtoken, devicemodel, devicename) VALUES(?1, ?2, ?3, ?4) "
-                            "ON CONFLICT(uniqueplayerid) DO UPDATE SET devicemodel = excluded.devicemodel, devicename = excluded.devicename",
-                            {id, value("pushtoken"), value("devicemodel"), value("devicename")});
+            ok = ok && exec(
+                           "INSERT INTO players(uniqueplayerid, pushtoken, devicemodel, devicename) VALUES(?1, ?2, ?3, ?4) "
+                           "ON CONFLICT(uniqueplayerid) DO UPDATE SET devicemodel = excluded.devicemodel, devicename = excluded.devicename",
+                           {id, value("pushtoken"), value("devicemodel"), value("devicename")});
         else if (endpoint == "reportappstarted.php")
-            ok = ok && exec("INSERT INTO players(uniqueplayerid, starts) VALUES(?1, 1) "
-                            "ON CONFLICT(uniqueplayerid) DO UPDATE SET starts = starts + 1",
-                            {id});
+            ok = ok && exec(
+                           "INSERT INTO players(uniqueplayerid, starts) VALUES(?1, 1) "
+                           "ON CONFLICT(uniqueplayerid) DO UPDATE SET starts = starts + 1",
+                           {id});
         else
-            ok = ok && exec("INSERT INTO players(uniqueplayerid, pushtoken) VALUES(?1, ?2) "
-                            "ON CONFLICT(uniqueplayerid) DO UPDATE SET pushtoken = excluded.pushtoken",
-                            {id, value("pushtoken")});
+            ok = ok && exec(
+                           "INSERT INTO players(uniqueplayerid, pushtoken) VALUES(?1, ?2) "
+                           "ON CONFLICT(uniqueplayerid) DO UPDATE SET pushtoken = excluded.pushtoken",
+                           {id, value("pushtoken")});
         ok = ok && exec("COMMIT", {});
         if (!ok) {
             exec("ROLLBACK", {});
@@ -126,9 +129,8 @@ int MakerWebServer::start() {
     auto* impl = impl_.get();
     for (const char* ep : {"saveuserinfo.php", "reportappstarted.php", "updatepushtoken.php"}) {
         std::string endpoint = ep;
-        impl_->server->Get(std::string(kBase) + ep, [impl, endpoint](const httplib::Request& req, httplib::Response& res) {
-            impl->handle(endpoint, req, res);
-        });
+        impl_->server->Get(std::string(kBase) + ep,
+                           [impl, endpoint](const httplib::Request& req, httplib::Response& res) { impl->handle(endpoint, req, res); });
     }
     int port = o.port == 0 ? impl_->server->bind_to_any_port(o.host) : (impl_->server->bind_to_port(o.host, o.port) ? o.port : -1);
     if (port < 0) {

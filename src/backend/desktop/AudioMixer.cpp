@@ -18,7 +18,8 @@ bool soundPossible() {
     if (std::filesystem::exists("/dev/snd")) return true;
     if (std::getenv("PULSE_SERVER")) return true;
     const char* run = std::getenv("XDG_RUNTIME_DIR");
-    return run && (std::filesystem::exists(std::string(run) + "/pulse/native") || std::filesystem::exists(std::string(run) + "/pipewire-0"));
+    return run &&
+           (std::filesystem::exists(std::string(run) + "/pulse/native") || std::filesystem::exists(std::string(run) + "/pipewire-0"));
 }
 
 SDL_AudioDeviceID openDevice(void* self, SDL_AudioSpec& have, void (*cb)(void*, Uint8*, int)) {

@@ -60,7 +60,10 @@ void DesktopBackend::handle(Game& game, const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return;  // real touches arrive as fingers
-            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                           : -1;
             if (b < 0) return;
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             flushMoves(game);
@@ -187,7 +190,8 @@ void DesktopBackend::present(Game& game) {
     // saying so is drawn with the UI).
     auto& req = *game.services().desktop;
     if (req.clipboard) {
-        if (SDL_SetClipboardText(req.clipboard->c_str()) != 0) Log::warn(std::string("window: copying to the clipboard failed: ") + SDL_GetError());
+        if (SDL_SetClipboardText(req.clipboard->c_str()) != 0)
+            Log::warn(std::string("window: copying to the clipboard failed: ") + SDL_GetError());
         req.clipboard.reset();
     }
     scene_->advanceTrails(game);
@@ -274,10 +278,12 @@ void DesktopBackend::orientationChanged(Game& game) {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    float sx = dw > 0 ? static_cast<float>(ww) / static_cast<float>(dw) : 1, sy = dh > 0 ? static_cast<float>(wh) / static_cast<float>(dh) : 1;
+    float sx = dw > 0 ? static_cast<float>(ww) / static_cast<float>(dw) : 1,
+          sy = dh > 0 ? static_cast<float>(wh) / static_cast<float>(dh) : 1;
     auto& s = game.screen();
     if (s.width == dw && s.height == dh) return;
-    SDL_SetWindowSize(window_, static_cast<int>(static_cast<float>(s.width) * sx + 0.5f), static_cast<int>(static_cast<float>(s.height) * sy + 0.5f));
+    SDL_SetWindowSize(window_, static_cast<int>(static_cast<float>(s.width) * sx + 0.5f),
+                      static_cast<int>(static_cast<float>(s.height) * sy + 0.5f));
     syncScreen(game);
     Log::info("window: " + std::to_string(game.screen().width) + "x" + std::to_string(game.screen().height) + " for the new orientation");
 }

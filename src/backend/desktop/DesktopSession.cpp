@@ -17,7 +17,8 @@ DesktopSession::DesktopSession(const CommandLine& cl, SessionOptions options) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
-        throw std::runtime_error(std::string("cannot start the window system: ") + SDL_GetError() + " (run with --headless, or set SDL_VIDEODRIVER=offscreen)");
+        throw std::runtime_error(std::string("cannot start the window system: ") + SDL_GetError() +
+                                 " (run with --headless, or set SDL_VIDEODRIVER=offscreen)");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -46,7 +47,8 @@ DesktopSession::DesktopSession(const CommandLine& cl, SessionOptions options) {
         throw std::runtime_error("cannot open a window: " + why + " (run with --headless, or set SDL_VIDEODRIVER=offscreen)");
     }
     if (PictureRef icon = Pictures::get("ui-star")) {
-        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->pixels().data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32)) {
+        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->pixels().data(), icon->width, icon->height, 32, icon->width * 4,
+                                                                      SDL_PIXELFORMAT_RGBA32)) {
             SDL_SetWindowIcon(window_, surface);
             SDL_FreeSurface(surface);
         }

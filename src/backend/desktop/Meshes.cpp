@@ -19,8 +19,8 @@ MeshData box() {
     MeshData m;
     // For each face: normal, and the two in-face axes (right, down in picture terms).
     const float f[6][9] = {
-        {0, 0, -1, 1, 0, 0, 0, -1, 0}, {0, 0, 1, -1, 0, 0, 0, -1, 0}, {1, 0, 0, 0, 0, 1, 0, -1, 0},
-        {-1, 0, 0, 0, 0, -1, 0, -1, 0}, {0, 1, 0, 1, 0, 0, 0, 0, -1}, {0, -1, 0, 1, 0, 0, 0, 0, 1},
+        {0, 0, -1, 1, 0, 0, 0, -1, 0},  {0, 0, 1, -1, 0, 0, 0, -1, 0}, {1, 0, 0, 0, 0, 1, 0, -1, 0},
+        {-1, 0, 0, 0, 0, -1, 0, -1, 0}, {0, 1, 0, 1, 0, 0, 0, 0, -1},  {0, -1, 0, 1, 0, 0, 0, 0, 1},
     };
     for (auto& q : f) {
         auto v = [&](float su, float sv) {
@@ -40,7 +40,8 @@ MeshData lathe(const std::vector<std::array<float, 5>>& profile, int segments) {
     for (int s = 0; s <= segments; ++s) {
         float a = 2 * kPi * s / segments;
         float c = std::cos(a), sn = std::sin(a);
-        for (auto& p : profile) m.vertices.push_back({p[0] * c, p[1], p[0] * sn, p[2] * c, p[3], p[2] * sn, static_cast<float>(s) / segments, p[4]});
+        for (auto& p : profile)
+            m.vertices.push_back({p[0] * c, p[1], p[0] * sn, p[2] * c, p[3], p[2] * sn, static_cast<float>(s) / segments, p[4]});
     }
     auto rows = static_cast<uint32_t>(profile.size());
     for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
@@ -56,9 +57,11 @@ void cap(MeshData& m, float y, float radius, float ny, int segments) {
     m.vertices.push_back({0, y, 0, 0, ny, 0, 0.5f, 0.5f});
     for (int s = 0; s <= segments; ++s) {
         float a = 2 * kPi * s / segments;
-        m.vertices.push_back({radius * std::cos(a), y, radius * std::sin(a), 0, ny, 0, 0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+        m.vertices.push_back(
+            {radius * std::cos(a), y, radius * std::sin(a), 0, ny, 0, 0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
-    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
+        m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
 }
 
 // Half-circle arc of the given radius centred at cy, from angle a0 to a1 (radians from the +Y axis).
@@ -115,7 +118,8 @@ MeshData plane() {
 
 MeshData quadMesh() {
     MeshData m;
-    quad(m, {-0.5f, 0.5f, 0, 0, 0, -1, 0, 0}, {0.5f, 0.5f, 0, 0, 0, -1, 1, 0}, {0.5f, -0.5f, 0, 0, 0, -1, 1, 1}, {-0.5f, -0.5f, 0, 0, 0, -1, 0, 1});
+    quad(m, {-0.5f, 0.5f, 0, 0, 0, -1, 0, 0}, {0.5f, 0.5f, 0, 0, 0, -1, 1, 0}, {0.5f, -0.5f, 0, 0, 0, -1, 1, 1},
+         {-0.5f, -0.5f, 0, 0, 0, -1, 0, 1});
     return m;
 }
 
@@ -158,11 +162,11 @@ MeshSet::~MeshSet() {
     for (auto& row : meshes_)
         for (auto& pair : row)
             for (auto& g : pair)
-            if (g.vao) {
-                glDeleteVertexArrays(1, &g.vao);
-                glDeleteBuffers(1, &g.vbo);
-                glDeleteBuffers(1, &g.ebo);
-            }
+                if (g.vao) {
+                    glDeleteVertexArrays(1, &g.vao);
+                    glDeleteBuffers(1, &g.vbo);
+                    glDeleteBuffers(1, &g.ebo);
+                }
 }
 
 const GpuMesh& MeshSet::get(Shape s, bool smooth, bool coarse) {

@@ -11,9 +11,10 @@ namespace {
 
 bool parseColor(const std::string& v, Style& s) {
     static const std::map<std::string, std::array<float, 3>> names = {
-        {"white", {1, 1, 1}}, {"black", {0, 0, 0}}, {"red", {1, 0, 0}}, {"green", {0, 0.5f, 0}}, {"blue", {0, 0, 1}},
-        {"yellow", {1, 0.92f, 0.016f}}, {"orange", {1, 0.65f, 0}}, {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}},
-        {"cyan", {0, 1, 1}}, {"magenta", {1, 0, 1}}, {"lime", {0, 1, 0}}};
+        {"white", {1, 1, 1}},      {"black", {0, 0, 0}},         {"red", {1, 0, 0}},
+        {"green", {0, 0.5f, 0}},   {"blue", {0, 0, 1}},          {"yellow", {1, 0.92f, 0.016f}},
+        {"orange", {1, 0.65f, 0}}, {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}},
+        {"cyan", {0, 1, 1}},       {"magenta", {1, 0, 1}},       {"lime", {0, 1, 0}}};
     if (auto it = names.find(v); it != names.end()) {
         s.r = it->second[0], s.g = it->second[1], s.b = it->second[2];
         return true;
@@ -66,8 +67,7 @@ std::vector<Run> parse(const std::string& text, const Style& base, float tagScal
         if (name == "size") {
             try {
                 s.size = std::max(minSize, std::stof(value) * tagScale);
-            } catch (...) {
-            }
+            } catch (...) {}
         } else if (name == "b") {
             s.bold = true;
         } else if (name == "color") {

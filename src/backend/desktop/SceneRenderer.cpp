@@ -23,20 +23,32 @@ std::string lightTerm(int i, char type, const char* n, const char* v, const char
     if (type == 'D') {
         out += "        l = -uLightDir[" + k + "].xyz;\n";
     } else {
-        out += std::string("        vec3 d = uLightPos[") + k + "].xyz - " + p + ";\n"
+        out += std::string("        vec3 d = uLightPos[") + k + "].xyz - " + p +
+               ";\n"
                "        float dist = length(d);\n"
                "        l = d / max(dist, 1e-4);\n"
-               "        float k = clamp(1.0 - dist / max(uLightColor[" + k + "].w, 1e-3), 0.0, 1.0);\n"
+               "        float k = clamp(1.0 - dist / max(uLightColor[" +
+               k +
+               "].w, 1e-3), 0.0, 1.0);\n"
                "        att = k * k;\n";
         if (type == 'S')
-            out += "        float c = dot(-l, uLightDir[" + k + "].xyz);\n"
-                   "        float edge = uLightDir[" + k + "].w;\n"
+            out += "        float c = dot(-l, uLightDir[" + k +
+                   "].xyz);\n"
+                   "        float edge = uLightDir[" +
+                   k +
+                   "].w;\n"
                    "        att *= smoothstep(edge, mix(edge, 1.0, 0.2), c);\n";
     }
-    out += std::string("        float diff = max(dot(") + n + ", l), 0.0);\n"
-           "        vec3 h = normalize(l + " + v + ");\n"
-           "        float spec = pow(max(dot(" + n + ", h), 0.0), 32.0) * 0.15;\n"
-           "        light += uLightColor[" + k + "].rgb * att * (diff + spec * step(0.0001, diff));\n    }\n";
+    out += std::string("        float diff = max(dot(") + n +
+           ", l), 0.0);\n"
+           "        vec3 h = normalize(l + " +
+           v +
+           ");\n"
+           "        float spec = pow(max(dot(" +
+           n +
+           ", h), 0.0), 32.0) * 0.15;\n"
+           "        light += uLightColor[" +
+           k + "].rgb * att * (diff + spec * step(0.0001, diff));\n    }\n";
     return out;
 }
 
@@ -298,7 +310,8 @@ SceneRenderer::Program& SceneRenderer::variant(const Item& item, bool translucen
     std::string vs = vertexSource(item.lit, lights);
     p.id = gl::program(vs.c_str(), fs.c_str());
     auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-    p.viewProj = loc("uViewProj"), p.tex = loc("uTex"), p.ambient = loc("uAmbient"), p.lightPos = loc("uLightPos"), p.lightDir = loc("uLightDir");
+    p.viewProj = loc("uViewProj"), p.tex = loc("uTex"), p.ambient = loc("uAmbient"), p.lightPos = loc("uLightPos"),
+    p.lightDir = loc("uLightDir");
     p.lightColor = loc("uLightColor"), p.camPos = loc("uCamPos"), p.fogColor = loc("uFogColor"), p.fogDensity = loc("uFogDensity");
     return programs_.emplace(key, p).first->second;
 }
@@ -306,15 +319,17 @@ SceneRenderer::Program& SceneRenderer::variant(const Item& item, bool translucen
 void SceneRenderer::advanceTrails(Game& game) {
     double now = game.realtime();
     for (auto& [id, t] : trails_) t.seen = false;
-    game.forEachObject([&](GameObject& o) {
-        TrailRenderer* tr = o.trail();
-        if (!tr || !tr->enabled) return;
-        Trail& t = trails_[o.id()];
-        t.seen = true;
-        Vec3 p = o.transform().position();
-        if (t.points.empty() || glm::distance(t.points.back().pos, p) > 1e-3f) t.points.push_back({p, now});
-        while (!t.points.empty() && now - t.points.front().time > tr->time) t.points.pop_front();
-    }, false);
+    game.forEachObject(
+        [&](GameObject& o) {
+            TrailRenderer* tr = o.trail();
+            if (!tr || !tr->enabled) return;
+            Trail& t = trails_[o.id()];
+            t.seen = true;
+            Vec3 p = o.transform().position();
+            if (t.points.empty() || glm::distance(t.points.back().pos, p) > 1e-3f) t.points.push_back({p, now});
+            while (!t.points.empty() && now - t.points.front().time > tr->time) t.points.pop_front();
+        },
+        false);
     std::erase_if(trails_, [](const auto& kv) { return !kv.second.seen; });
 }
 
@@ -324,13 +339,15 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
     passes_.clear();
     std::vector<Camera*> cams;
     std::vector<GameObject*> drawn, lights, trailed;
-    game.forEachObject([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        if (o.camera() && o.camera()->enabled) cams.push_back(o.camera());
-        if (o.renderer() && o.renderer()->enabled) drawn.push_back(&o);
-        if (o.light() && o.light()->enabled) lights.push_back(&o);
-        if (o.trail() && o.trail()->enabled) trailed.push_back(&o);
-    }, false);
+    game.forEachObject(
+        [&](GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            if (o.camera() && o.camera()->enabled) cams.push_back(o.camera());
+            if (o.renderer() && o.renderer()->enabled) drawn.push_back(&o);
+            if (o.light() && o.light()->enabled) lights.push_back(&o);
+            if (o.trail() && o.trail()->enabled) trailed.push_back(&o);
+        },
+        false);
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     std::stable_sort(lights.begin(), lights.end(), [](GameObject* a, GameObject* b) {
         return (a->light()->type == LightType::Directional) > (b->light()->type == LightType::Directional);
@@ -401,8 +418,8 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
                 mask |= 1u << i;
             }
         }
-        bases.push_back({&meshes_.get(r.shape, r.smooth, px < 14), t.id, t.translucent || r.material().color.a < 0.999f, r.shape, mask, centre,
-                         makeInstance(model, r)});
+        bases.push_back({&meshes_.get(r.shape, r.smooth, px < 14), t.id, t.translucent || r.material().color.a < 0.999f, r.shape, mask,
+                         centre, makeInstance(model, r)});
     }
 
     // Every light set is a shader to build (and, on llvmpipe, to compile at
@@ -554,7 +571,8 @@ int SceneRenderer::render() {
                 i = j;
             }
             if (nearFirst)
-                std::stable_sort(runs.begin(), runs.end(), [&](auto& a, auto& b) { return items[a.first].distance < items[b.first].distance; });
+                std::stable_sort(runs.begin(), runs.end(),
+                                 [&](auto& a, auto& b) { return items[a.first].distance < items[b.first].distance; });
             for (auto [i, j] : runs) {
                 useFor(variant(items[i], translucent));
                 scratch_.resize((j - i) * 36);
@@ -565,7 +583,8 @@ int SceneRenderer::render() {
                 glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
                 for (int a = 0; a < 9; ++a) {
                     glEnableVertexAttribArray(3 + a);
-                    glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(static_cast<uintptr_t>(a * 4 * sizeof(float))));
+                    glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                          reinterpret_cast<void*>(static_cast<uintptr_t>(a * 4 * sizeof(float))));
                     glVertexAttribDivisor(3 + a, 1);
                 }
                 glBindTexture(GL_TEXTURE_2D, items[i].tex);

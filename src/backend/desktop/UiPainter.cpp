@@ -114,7 +114,8 @@ BakedFonts bake() {
         cfg.OversampleH = 1;
         cfg.OversampleV = 1;
         cfg.PixelSnapH = false;
-        if (ImFont* f = atlas.AddFontFromFileTTF(w.file, w.size, &cfg, glyphRanges(atlas, w.size >= 64))) b.fonts.push_back({f, {w.size, w.bold}});
+        if (ImFont* f = atlas.AddFontFromFileTTF(w.file, w.size, &cfg, glyphRanges(atlas, w.size >= 64)))
+            b.fonts.push_back({f, {w.size, w.bold}});
     }
     if (b.fonts.empty()) b.fonts.push_back({atlas.AddFontDefault(), {13.0f, false}});
     // One channel: the glyphs are white with coverage for alpha, which the
@@ -213,7 +214,8 @@ void UiPainter::text(ImDrawList* dl, const Rect& r, const std::string& str, cons
     if (str.empty() || alpha <= 0.001f) return;
     auto runs = rich::parse(str, base, tagScale, minSize);
     float pad = std::min(r.width, r.height) > 40 ? 4.0f : 1.0f;
-    auto lines = rich::layout(runs, wrap ? r.width - 2 * pad : 0, [this](const std::string& t, const rich::Style& s) { return measure(t, s); });
+    auto lines =
+        rich::layout(runs, wrap ? r.width - 2 * pad : 0, [this](const std::string& t, const rich::Style& s) { return measure(t, s); });
     float total = 0;
     for (auto& l : lines) total += l.height;
     int h = align % 3, v = align / 3;
@@ -299,9 +301,7 @@ void UiPainter::element(ImDrawList* dl, UIElement& ui, float screenH) {
                 dl->AddRectFilled(ImVec2(g.x, g.y), ImVec2(g.x + g.width, g.y + g.height), rgba(ui.color, alpha), round);
             break;
         }
-        case UIKind::Image:
-            image(dl, tex, g, ui.color, alpha, ui.fill, static_cast<int>(ui.fillMethod), 0);
-            break;
+        case UIKind::Image: image(dl, tex, g, ui.color, alpha, ui.fill, static_cast<int>(ui.fillMethod), 0); break;
         case UIKind::Text:
             if (ui.color.a > 0) dl->AddRectFilled(ImVec2(g.x, g.y), ImVec2(g.x + g.width, g.y + g.height), rgba(ui.color, alpha));
             ts.bold = ui.fontSize >= 64;
@@ -319,7 +319,8 @@ void UiPainter::element(ImDrawList* dl, UIElement& ui, float screenH) {
                 float drop = std::max(2.0f, g.height * 0.06f);
                 dl->AddRectFilled(ImVec2(p0.x, p0.y + drop), ImVec2(p1.x, p1.y + drop), rgba({0, 0, 0.04f, 0.35f}, a * ui.color.a), round);
                 dl->AddRectFilled(p0, p1, rgba(ui.color, a, shade), round);
-                dl->AddRectFilled(p0, ImVec2(p1.x, p0.y + g.height * 0.5f), rgba({1, 1, 1, 0.13f}, a * ui.color.a), round, ImDrawFlags_RoundCornersTop);
+                dl->AddRectFilled(p0, ImVec2(p1.x, p0.y + g.height * 0.5f), rgba({1, 1, 1, 0.13f}, a * ui.color.a), round,
+                                  ImDrawFlags_RoundCornersTop);
                 dl->AddRect(p0, p1, rgba({1, 1, 1, 0.35f}, a * ui.color.a), round, 0, std::max(1.0f, 2.5f * k));
             }
             ts.bold = true;
@@ -438,11 +439,13 @@ void UiPainter::houseAds(ImDrawList* dl, Game& game) {
         float pw = w * 0.84f, ph = std::min(h * 0.46f, pw * 1.05f);
         Rect p{(w - pw) / 2, (h - ph) / 2, pw, ph};
         float round = s * 0.05f;
-        dl->AddRectFilled(ImVec2(p.x, p.y + s * 0.012f), ImVec2(p.x + p.width, p.y + p.height + s * 0.012f), rgba({0, 0, 0.03f, 0.4f}), round);
+        dl->AddRectFilled(ImVec2(p.x, p.y + s * 0.012f), ImVec2(p.x + p.width, p.y + p.height + s * 0.012f), rgba({0, 0, 0.03f, 0.4f}),
+                          round);
         dl->AddRectFilled(ImVec2(p.x, p.y), ImVec2(p.x + p.width, p.y + p.height), rgba({0.62f, 0.05f, 0.11f, 1}), round);
         dl->AddRectFilled(ImVec2(p.x, p.y), ImVec2(p.x + p.width, p.y + p.height * 0.5f), rgba({0.72f, 0.08f, 0.14f, 1}), round,
                           ImDrawFlags_RoundCornersTop);
-        dl->AddLine(ImVec2(p.x + pw * 0.2f, p.y + ph * 0.52f), ImVec2(p.x + pw * 0.8f, p.y + ph * 0.52f), rgba(gold, 0.8f), std::max(1.5f, s * 0.004f));
+        dl->AddLine(ImVec2(p.x + pw * 0.2f, p.y + ph * 0.52f), ImVec2(p.x + pw * 0.8f, p.y + ph * 0.52f), rgba(gold, 0.8f),
+                    std::max(1.5f, s * 0.004f));
         dl->AddRect(ImVec2(p.x, p.y), ImVec2(p.x + p.width, p.y + p.height), rgba(gold), round, 0, std::max(2.0f, s * 0.008f));
         fitLine(dl, {p.x, p.y + ph * 0.08f, pw, ph * 0.12f}, "From the makers of Hollyvane", s * 0.04f, false, cream, 0.85f);
         fitLine(dl, {p.x + pw * 0.06f, p.y + ph * 0.24f, pw * 0.88f, ph * 0.3f}, d.interstitialTitle, s * 0.13f, true, white, 1);
@@ -480,7 +483,8 @@ void UiPainter::notice(ImDrawList* dl, Game& game) {
     float bottom = std::max(s * 0.12f, l.banner.y == 0 ? l.banner.height + s * 0.04f : 0.0f);
     Rect r{(screenW_ - bw) / 2, screenH_ - bottom - bh, bw, bh};
     dl->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), rgba({0.08f, 0.1f, 0.16f, 0.9f}, alpha), bh / 2);
-    dl->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), rgba({1, 1, 1, 0.3f}, alpha), bh / 2, 0, std::max(1.0f, size * 0.06f));
+    dl->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), rgba({1, 1, 1, 0.3f}, alpha), bh / 2, 0,
+                std::max(1.0f, size * 0.06f));
     fitLine(dl, {r.x + size * 0.8f, r.y, tw, bh}, req.notice, size, false, {1, 1, 1, 1}, alpha);
 }
 
@@ -496,9 +500,11 @@ void UiPainter::build(Game& game, float dt) {
     mouseHeld_ = game.input().mouseHeld(0);
     ImGui::NewFrame();
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
-    game.forEachObject([&](GameObject& o) {
-        if (UIElement* ui = o.ui()) element(dl, *ui, screenH_);
-    }, false);
+    game.forEachObject(
+        [&](GameObject& o) {
+            if (UIElement* ui = o.ui()) element(dl, *ui, screenH_);
+        },
+        false);
     for (const GuiItem& item : game.gui().lastItems) guiItem(dl, game, item);
     houseAds(dl, game);
     notice(dl, game);
@@ -550,11 +556,11 @@ void UiPainter::render(int fbW, int fbH) {
     for (int n = 0; n < dd->CmdListsCount; ++n) {
         const ImDrawList* cl = dd->CmdLists[n];
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cl->VtxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawVert)), cl->VtxBuffer.Data,
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cl->VtxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawVert)),
+                     cl->VtxBuffer.Data, GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cl->IdxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawIdx)), cl->IdxBuffer.Data,
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cl->IdxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawIdx)),
+                     cl->IdxBuffer.Data, GL_STREAM_DRAW);
         for (const ImDrawCmd& cmd : cl->CmdBuffer) {
             if (cmd.UserCallback) continue;
             float x0 = std::max(0.0f, cmd.ClipRect.x), y0 = std::max(0.0f, cmd.ClipRect.y);
@@ -563,8 +569,9 @@ void UiPainter::render(int fbW, int fbH) {
             glScissor(static_cast<GLint>(x0 * sx), static_cast<GLint>((screenH_ - y1) * sy), static_cast<GLsizei>((x1 - x0) * sx + 0.5f),
                       static_cast<GLsizei>((y1 - y0) * sy + 0.5f));
             glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
-            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                                     reinterpret_cast<void*>(static_cast<intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))), static_cast<GLint>(cmd.VtxOffset));
+            glDrawElementsBaseVertex(
+                GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(static_cast<intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))), static_cast<GLint>(cmd.VtxOffset));
         }
     }
     glDisable(GL_SCISSOR_TEST);

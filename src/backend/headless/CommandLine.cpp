@@ -90,7 +90,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
     app.add_flag("--verbose", verbose, "also write the diagnostic log to standard error");
     std::string footer = "Settings (--set KEY=VALUE) and their defaults:\n";
     for (auto& e : Settings::all())
-        footer += "  " + e.key + " = " + (e.secret ? (e.defaultValue.empty() ? "\"\"" : "[redacted]") : "\"" + e.defaultValue + "\"") + "\n      " + e.help + "\n";
+        footer += "  " + e.key + " = " + (e.secret ? (e.defaultValue.empty() ? "\"\"" : "[redacted]") : "\"" + e.defaultValue + "\"") +
+                  "\n      " + e.help + "\n";
     app.footer(footer);
     try {
         app.parse(argc, argv);
@@ -127,11 +128,14 @@ CommandLine parseCommandLine(int argc, char** argv) {
     // WxH[@DPI]: sizes 16 to 16384 pixels, a density of 1 to 10000 dots per inch.
     auto x = screen.find('x');
     auto at = screen.find('@');
-    std::string w = screen.substr(0, x), h = x == std::string::npos ? "" : screen.substr(x + 1, at == std::string::npos ? std::string::npos : at - x - 1);
+    std::string w = screen.substr(0, x),
+                h = x == std::string::npos ? "" : screen.substr(x + 1, at == std::string::npos ? std::string::npos : at - x - 1);
     std::string dpi = at == std::string::npos ? "" : screen.substr(at + 1);
     long width = 0, height = 0;
-    if (x == std::string::npos || (at != std::string::npos && at < x) || !wholeIn(w, 5, 16, 16384, width) || !wholeIn(h, 5, 16, 16384, height) ||
-        (at != std::string::npos && (!isDecimal(dpi, 12, false) || dpi[0] == '-' || dpi[0] == '+' || std::stod(dpi) < 1 || std::stod(dpi) > 10000))) {
+    if (x == std::string::npos || (at != std::string::npos && at < x) || !wholeIn(w, 5, 16, 16384, width) ||
+        !wholeIn(h, 5, 16, 16384, height) ||
+        (at != std::string::npos &&
+         (!isDecimal(dpi, 12, false) || dpi[0] == '-' || dpi[0] == '+' || std::stod(dpi) < 1 || std::stod(dpi) > 10000))) {
         fail(cl, "--screen must look like 1080x1920@420, each size 16 to 16384, the density 1 to 10000 (got \"" + clipped(screen) + "\")");
         return cl;
     }

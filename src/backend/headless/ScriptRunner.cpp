@@ -173,9 +173,7 @@ std::string ScriptRunner::runLine(const std::string& rawLine) {
     if (w.empty()) return "";
     const std::string& cmd = w[0];
     auto& in = game_.input();
-    auto need = [&](size_t n, const char* usage) -> std::string {
-        return w.size() == n ? "" : std::string("usage: ") + usage;
-    };
+    auto need = [&](size_t n, const char* usage) -> std::string { return w.size() == n ? "" : std::string("usage: ") + usage; };
 
     if (cmd == "frames") {
         long n;
@@ -193,9 +191,11 @@ std::string ScriptRunner::runLine(const std::string& rawLine) {
     }
     if (cmd == "touch") {
         if (w.size() != 4 && w.size() != 5) return "usage: touch began|moved|stationary|ended|canceled X Y [FINGER]";
-        static const std::map<std::string, TouchPhase> phases = {{"began", TouchPhase::Began},   {"moved", TouchPhase::Moved},
-                                                                  {"stationary", TouchPhase::Stationary}, {"ended", TouchPhase::Ended},
-                                                                  {"canceled", TouchPhase::Canceled}};
+        static const std::map<std::string, TouchPhase> phases = {{"began", TouchPhase::Began},
+                                                                 {"moved", TouchPhase::Moved},
+                                                                 {"stationary", TouchPhase::Stationary},
+                                                                 {"ended", TouchPhase::Ended},
+                                                                 {"canceled", TouchPhase::Canceled}};
         auto ph = phases.find(w[1]);
         float x, y;
         long f = 0;
@@ -319,7 +319,8 @@ std::string ScriptRunner::runLine(const std::string& rawLine) {
         if (auto e = need(5, "spawn TEMPLATE X Y Z"); !e.empty()) return e;
         if (!toVec3(w, 2, pos)) return "spawn: X, Y and Z must be numbers";
         if (!game_.hasTemplate(w[1])) return "spawn: no template \"" + w[1] + "\"";
-        if (!game_.instantiate(w[1], pos, Quat(1, 0, 0, 0), nullptr)) return "spawn: template \"" + w[1] + "\" cannot be built (see the log)";
+        if (!game_.instantiate(w[1], pos, Quat(1, 0, 0, 0), nullptr))
+            return "spawn: template \"" + w[1] + "\" cannot be built (see the log)";
         return "";
     }
     if (cmd == "move") {

@@ -41,14 +41,18 @@ struct Parser {
 
     static const std::map<std::string, AnimProperty>& properties() {
         static const std::map<std::string, AnimProperty> m = {
-            {"position", AnimProperty::Position},   {"position.x", AnimProperty::PositionX}, {"position.y", AnimProperty::PositionY},
-            {"position.z", AnimProperty::PositionZ}, {"rotation", AnimProperty::Rotation},   {"rotation.x", AnimProperty::RotationX},
-            {"rotation.y", AnimProperty::RotationY}, {"rotation.z", AnimProperty::RotationZ}, {"scale", AnimProperty::Scale},
-            {"scale.x", AnimProperty::ScaleX},       {"scale.y", AnimProperty::ScaleY},       {"scale.z", AnimProperty::ScaleZ},
-            {"active", AnimProperty::Active},        {"ui.alpha", AnimProperty::UiAlpha},     {"ui.fill", AnimProperty::UiFill},
-            {"ui.value", AnimProperty::UiValue},     {"camera.fov", AnimProperty::CameraFov}, {"light.intensity", AnimProperty::LightIntensity},
-            {"ui.offset", AnimProperty::UiOffset},   {"ui.offset.x", AnimProperty::UiOffsetX}, {"ui.offset.y", AnimProperty::UiOffsetY},
-            {"ui.size", AnimProperty::UiSize},       {"ui.size.x", AnimProperty::UiSizeX},     {"ui.size.y", AnimProperty::UiSizeY}};
+            {"position", AnimProperty::Position},     {"position.x", AnimProperty::PositionX},
+            {"position.y", AnimProperty::PositionY},  {"position.z", AnimProperty::PositionZ},
+            {"rotation", AnimProperty::Rotation},     {"rotation.x", AnimProperty::RotationX},
+            {"rotation.y", AnimProperty::RotationY},  {"rotation.z", AnimProperty::RotationZ},
+            {"scale", AnimProperty::Scale},           {"scale.x", AnimProperty::ScaleX},
+            {"scale.y", AnimProperty::ScaleY},        {"scale.z", AnimProperty::ScaleZ},
+            {"active", AnimProperty::Active},         {"ui.alpha", AnimProperty::UiAlpha},
+            {"ui.fill", AnimProperty::UiFill},        {"ui.value", AnimProperty::UiValue},
+            {"camera.fov", AnimProperty::CameraFov},  {"light.intensity", AnimProperty::LightIntensity},
+            {"ui.offset", AnimProperty::UiOffset},    {"ui.offset.x", AnimProperty::UiOffsetX},
+            {"ui.offset.y", AnimProperty::UiOffsetY}, {"ui.size", AnimProperty::UiSize},
+            {"ui.size.x", AnimProperty::UiSizeX},     {"ui.size.y", AnimProperty::UiSizeY}};
         return m;
     }
 
@@ -71,7 +75,8 @@ struct Parser {
         if (interp != "step" && interp != "linear" && interp != "smooth") fail("curve \"interpolation\" must be step, linear or smooth");
         c.step = boolean || interp == "step";
         c.smooth = !c.step && interp == "smooth";
-        if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty()) fail("a curve of " + prop + " needs a non-empty \"keys\" list");
+        if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty())
+            fail("a curve of " + prop + " needs a non-empty \"keys\" list");
         float last = -1e30f;
         for (auto& k : j["keys"]) {
             if (!k.is_array() || k.size() != 2 || !k[0].is_number()) fail("each key of " + prop + " is [time, value]");
@@ -257,7 +262,9 @@ std::shared_ptr<const AnimController> parseAnimController(const std::string& ass
             }
             for (auto& cond : t.when) {
                 bool known = cond.kind == AnimCondition::Bool ? c->bools.count(cond.parameter) > 0 : c->floats.count(cond.parameter) > 0;
-                if (!known) p.fail("condition names no " + std::string(cond.kind == AnimCondition::Bool ? "bool" : "float") + " parameter \"" + cond.parameter + "\"");
+                if (!known)
+                    p.fail("condition names no " + std::string(cond.kind == AnimCondition::Bool ? "bool" : "float") + " parameter \"" +
+                           cond.parameter + "\"");
             }
             c->transitions.push_back(std::move(t));
         }

@@ -14,11 +14,30 @@ namespace hv {
 class Game;
 
 enum class AnimProperty {
-    Position, PositionX, PositionY, PositionZ,
-    Rotation, RotationX, RotationY, RotationZ,
-    Scale, ScaleX, ScaleY, ScaleZ,
-    Active, UiAlpha, UiFill, UiValue, CameraFov, LightIntensity,
-    UiOffset, UiOffsetX, UiOffsetY, UiSize, UiSizeX, UiSizeY,
+    Position,
+    PositionX,
+    PositionY,
+    PositionZ,
+    Rotation,
+    RotationX,
+    RotationY,
+    RotationZ,
+    Scale,
+    ScaleX,
+    ScaleY,
+    ScaleZ,
+    Active,
+    UiAlpha,
+    UiFill,
+    UiValue,
+    CameraFov,
+    LightIntensity,
+    UiOffset,
+    UiOffsetX,
+    UiOffsetY,
+    UiSize,
+    UiSizeX,
+    UiSizeY,
 };
 
 struct AnimCurve {

@@ -157,8 +157,8 @@ void HttpClient::poll() {
                 curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &status);
                 r->complete(status);
             } else {
-                std::string why = r->tooLarge ? "answer larger than " + std::to_string(kMaxBody) + " bytes"
-                                              : std::string(curl_easy_strerror(code));
+                std::string why =
+                    r->tooLarge ? "answer larger than " + std::to_string(kMaxBody) + " bytes" : std::string(curl_easy_strerror(code));
                 if (!r->tooLarge && r->errbuf[0]) why += ": " + std::string(r->errbuf);
                 r->fail(why);
             }

@@ -15,9 +15,7 @@ namespace hv {
 
 namespace {
 
-bool sizeAllowed(size_t w, size_t h) {
-    return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels;
-}
+bool sizeAllowed(size_t w, size_t h) { return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels; }
 
 bool decodePng(const std::string& data, int& w, int& h, std::vector<uint8_t>& out) {
     png_image img;

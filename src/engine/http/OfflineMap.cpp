@@ -59,7 +59,8 @@ std::string percentDecode(const std::string& s) {
             out += s[i];
             continue;
         }
-        if (i + 2 >= s.size() || !std::isxdigit(static_cast<unsigned char>(s[i + 1])) || !std::isxdigit(static_cast<unsigned char>(s[i + 2])))
+        if (i + 2 >= s.size() || !std::isxdigit(static_cast<unsigned char>(s[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(s[i + 2])))
             throw BadQuery{"bad percent-encoding"};
         out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
         i += 2;
@@ -97,8 +98,11 @@ std::optional<LatLng> location(const std::string& s) {
 }
 
 Rgba color(const std::string& s) {
-    static const std::map<std::string, Rgba> names = {{"black", {0, 0, 0, 255}}, {"blue", {0, 0, 255, 255}},   {"red", {255, 0, 0, 255}},
-                                                      {"green", {0, 160, 0, 255}}, {"white", {255, 255, 255, 255}}};
+    static const std::map<std::string, Rgba> names = {{"black", {0, 0, 0, 255}},
+                                                      {"blue", {0, 0, 255, 255}},
+                                                      {"red", {255, 0, 0, 255}},
+                                                      {"green", {0, 160, 0, 255}},
+                                                      {"white", {255, 255, 255, 255}}};
     if (auto it = names.find(s); it != names.end()) return it->second;
     static const std::regex hex("0x([0-9a-fA-F]{6}|[0-9a-fA-F]{8})");
     if (s.size() > 10 || !std::regex_match(s, hex)) throw BadQuery{"bad colour \"" + clipped(s) + "\""};
@@ -113,8 +117,9 @@ std::vector<LatLng> styledPoints(const std::string& value, Style style) {
     std::vector<LatLng> pts;
     for (auto& item : split(value, '|')) {
         auto colon = item.find(':');
-        if (colon != std::string::npos && colon > 0 &&
-            std::all_of(item.begin(), item.begin() + static_cast<long>(colon), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) {
+        if (colon != std::string::npos && colon > 0 && std::all_of(item.begin(), item.begin() + static_cast<long>(colon), [](char c) {
+                return std::isalpha(static_cast<unsigned char>(c));
+            })) {
             if (!pts.empty()) throw BadQuery{"style after a location"};
             style(item.substr(0, colon), item.substr(colon + 1));
             continue;

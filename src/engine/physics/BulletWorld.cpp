@@ -55,12 +55,8 @@ ShapeDesc describe(const Collider* c, Vec3 scale) {
     d.trigger = c->isTrigger;
     d.center = c->center * scale;
     switch (c->shape) {
-        case ColliderShape::Box:
-            d.half = glm::max(glm::abs(c->size * scale) * 0.5f, Vec3(0.001f));
-            break;
-        case ColliderShape::Sphere:
-            d.radius = std::max(std::abs(c->radius) * maxAbs(scale.x, maxAbs(scale.y, scale.z)), 0.001f);
-            break;
+        case ColliderShape::Box: d.half = glm::max(glm::abs(c->size * scale) * 0.5f, Vec3(0.001f)); break;
+        case ColliderShape::Sphere: d.radius = std::max(std::abs(c->radius) * maxAbs(scale.x, maxAbs(scale.y, scale.z)), 0.001f); break;
         case ColliderShape::Capsule: {
             d.direction = std::clamp(c->direction, 0, 2);
             int a = (d.direction + 1) % 3, b = (d.direction + 2) % 3;
@@ -74,10 +70,8 @@ ShapeDesc describe(const Collider* c, Vec3 scale) {
 
 std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& d) {
     switch (d.type) {
-        case static_cast<int>(ColliderShape::Box):
-            return std::make_unique<btBoxShape>(toBt(d.half));
-        case static_cast<int>(ColliderShape::Sphere):
-            return std::make_unique<btSphereShape>(d.radius);
+        case static_cast<int>(ColliderShape::Box): return std::make_unique<btBoxShape>(toBt(d.half));
+        case static_cast<int>(ColliderShape::Sphere): return std::make_unique<btSphereShape>(d.radius);
         case static_cast<int>(ColliderShape::Capsule): {
             // The collider's height is end to end; Bullet's is the straight part.
             float straight = std::max(0.0f, d.height - 2 * d.radius);
@@ -85,8 +79,7 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& d) {
             if (d.direction == 2) return std::make_unique<btCapsuleShapeZ>(d.radius, straight);
             return std::make_unique<btCapsuleShape>(d.radius, straight);
         }
-        default:
-            return std::make_unique<btSphereShape>(0.05f);
+        default: return std::make_unique<btSphereShape>(0.05f);
     }
 }
 
@@ -350,7 +343,10 @@ private:
             b.setLinearVelocity(toBt(rb->pendingVelocity));
             b.setAngularVelocity(toBt(rb->pendingAngular));
             // Fast bodies (a kicked ball) must not pass through thin colliders.
-            float inner = e.hasCollider() ? (desc.type == static_cast<int>(ColliderShape::Box) ? std::min({desc.half.x, desc.half.y, desc.half.z}) : desc.radius) : 0;
+            float inner =
+                e.hasCollider()
+                    ? (desc.type == static_cast<int>(ColliderShape::Box) ? std::min({desc.half.x, desc.half.y, desc.half.z}) : desc.radius)
+                    : 0;
             if (inner > 0) {
                 b.setCcdMotionThreshold(inner);
                 b.setCcdSweptSphereRadius(inner * 0.9f);
@@ -511,9 +507,7 @@ void Rigidbody::addForce(Vec3 f, ForceMode mode) {
     float m = std::max(mass, 1e-4f);
     btRigidBody* b = bodyOf(*this);
     switch (mode) {
-        case ForceMode::Acceleration:
-            f *= m;
-            [[fallthrough]];
+        case ForceMode::Acceleration: f *= m; [[fallthrough]];
         case ForceMode::Force:
             if (b)
                 b->applyCentralForce(toBt(f));

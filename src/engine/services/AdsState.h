@@ -38,7 +38,7 @@ struct AdsState {
     AdsDrawState draw;
     int interstitialsShown = 0;
     std::vector<std::weak_ptr<Ads::BannerView::Impl>> banners;  // the last visible one is drawn
-    std::vector<std::thread> threads;                          // test completions, joined at the end
+    std::vector<std::thread> threads;                           // test completions, joined at the end
     // The pointer: what the current press began on (see AdsOverlay).
     enum class Press { None, Card, Close, Banner } press = Press::None;
     ~AdsState();

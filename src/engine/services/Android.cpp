@@ -65,7 +65,8 @@ private:
         if (g.setting("platform") == "desktop" && action == kActionSend) {
             std::string text;
             if (extras.contains(kExtraSubject) && extras[kExtraSubject].is_string()) text = extras[kExtraSubject].get<std::string>();
-            if (extras.contains(kExtraText) && extras[kExtraText].is_string()) text += (text.empty() ? "" : "\n") + extras[kExtraText].get<std::string>();
+            if (extras.contains(kExtraText) && extras[kExtraText].is_string())
+                text += (text.empty() ? "" : "\n") + extras[kExtraText].get<std::string>();
             desktopRequests().clipboard = text;
             Log::info("android: share text copied to the clipboard");
             showNotice("Copied to the clipboard");

@@ -85,8 +85,7 @@ std::string uniqueIdentifier() {
         if (!set.empty())
             s.id = set;
         else
-            s.id = loadOrCreateDeviceId(g.options().dataDir,
-                                        g.options().seeded ? std::optional<uint64_t>(g.options().seed) : std::nullopt);
+            s.id = loadOrCreateDeviceId(g.options().dataDir, g.options().seeded ? std::optional<uint64_t>(g.options().seed) : std::nullopt);
     }
     return *s.id;
 }

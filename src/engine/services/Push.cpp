@@ -14,7 +14,8 @@ namespace {
 constexpr long kDeliveryDelayFrames = 2;
 
 std::string issueToken(const Game& g) {
-    uint64_t s = g.options().seeded ? g.options().seed ^ 0x70757368746f6b6eull : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    uint64_t s = g.options().seeded ? g.options().seed ^ 0x70757368746f6b6eull
+                                    : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
     std::string t = "hv1:";
     static const char* alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_";
     for (int i = 0; i < 40; ++i) {

@@ -24,8 +24,8 @@ struct PushState {
     // Weak: a subscription that goes takes its handler with it.
     std::vector<std::weak_ptr<TokenHandler>> tokenHandlers;
     std::vector<std::weak_ptr<MessageHandler>> messageHandlers;
-    std::string token;            // issued on first subscription
-    long deliverAtFrame = -1;     // frame of the pending automatic delivery
+    std::string token;         // issued on first subscription
+    long deliverAtFrame = -1;  // frame of the pending automatic delivery
     bool autoDelivered = false;
 
     void frame(EngineServices& s);
