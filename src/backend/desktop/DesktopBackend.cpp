@@ -284,6 +284,16 @@ void DesktopBackend::orientationChanged(Game& game) {
     if (s.width == dw && s.height == dh) return;
     SDL_SetWindowSize(window_, static_cast<int>(static_cast<float>(s.width) * sx + 0.5f),
                       static_cast<int>(static_cast<float>(s.height) * sy + 0.5f));
+    // A portrait window turned on the spot can stick out past the display's edge: keep it on the display.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) == 0) {
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &w, &h);
+        int nx = std::max(usable.x, std::min(x, usable.x + usable.w - w));
+        int ny = std::max(usable.y, std::min(y, usable.y + usable.h - h));
+        if (nx != x || ny != y) SDL_SetWindowPosition(window_, nx, ny);
+    }
     syncScreen(game);
     Log::info("window: " + std::to_string(game.screen().width) + "x" + std::to_string(game.screen().height) + " for the new orientation");
 }
