@@ -8,6 +8,9 @@
 #include "workshop/WorkshopSounds.h"
 #include "workshop/WrappingGiftsSceneManager.h"
 #include "workshop/WrappingGiftsSceneMovingBox.h"
+#include "workshop/craneSceneManager.h"
+#include "workshop/craneSceneSackDestroyer.h"
+#include "workshop/craneSceneScoreCounter.h"
 
 namespace hv {
 
@@ -20,6 +23,9 @@ void registerWorkshopComponents(Registry& r) {
     HV_REGISTER(r, PackingGiftSceneObjectDestroyer);
     HV_REGISTER(r, WrappingGiftsSceneManager);
     HV_REGISTER(r, WrappingGiftsSceneMovingBox);
+    HV_REGISTER(r, craneSceneManager);
+    HV_REGISTER(r, craneSceneScoreCounter);
+    HV_REGISTER(r, craneSceneSackDestroyer);
 }
 
 }  // namespace hv

@@ -5,18 +5,22 @@
 namespace hv {
 
 void WorkshopButtons::forward(const std::string& op) {
-    for (auto& c : gameObject().components()) {
-        if (c.get() == this || !GameObject::isAlive(c.get())) continue;
-        const ClassDesc* d = registry().find(c->className());
-        if (!d || !d->operations.count(op)) continue;
-        d->operations.at(op).call(*c, 0);
-        return;
+    for (GameObject* o : {&gameObject(), also.get()}) {
+        if (!o) continue;
+        for (auto& c : o->components()) {
+            if (c.get() == this || !GameObject::isAlive(c.get())) continue;
+            const ClassDesc* d = registry().find(c->className());
+            if (!d || !d->operations.count(op)) continue;
+            d->operations.at(op).call(*c, 0);
+            return;
+        }
     }
     Log::warn("WorkshopButtons: nothing on " + gameObject().path() + " answers " + op);
 }
 
 void WorkshopButtons::describe(ClassBuilder<WorkshopButtons>& c) {
-    c.op("pauseFunction", &WorkshopButtons::pauseFunction)
+    c.field("also", &WorkshopButtons::also)
+        .op("pauseFunction", &WorkshopButtons::pauseFunction)
         .op("continueFunction", &WorkshopButtons::continueFunction)
         .op("nextLevel", &WorkshopButtons::nextLevel)
         .op("restartFunction", &WorkshopButtons::restartFunction)

@@ -3,7 +3,8 @@
 // button) are one set of templates for every workshop game, so they call this
 // relay on the scene's "GameManager", which hands the press to the game's own
 // manager there: the first component on that object whose class has the
-// operation.
+// operation. A game whose frame is split over two objects names the other
+// one in `also`, asked when nothing here answers.
 #include <string>
 
 #include "platform/Component.h"
@@ -13,6 +14,8 @@ namespace hv {
 
 class WorkshopButtons : public Component {
 public:
+    Ref<GameObject> also;
+
     void pauseFunction() { forward("pauseFunction"); }
     void continueFunction() { forward("continueFunction"); }
     void nextLevel() { forward("nextLevel"); }

@@ -2,16 +2,19 @@
 """The workshop games' scenes and templates: the packing and wrapping scenes,
 the panels every workshop game shares (pause menu, level unlocked, game over,
 pause button, score text, progress bar), the packing game's box and its eleven
-falling gifts, and the wrapping game's moving box.
+falling gifts, the wrapping game's moving box, and the crane game's yard with
+its full sack.
 
 The shared panels' buttons call WorkshopButtons on the scene's "GameManager",
 which hands the press to that scene's own manager, so one template serves
-every game. Both games are landscape: the reference canvas is 1920 x 1080.
+every game. Packing and wrapping are landscape: the reference canvas is
+1920 x 1080. The crane scene keeps the orientation it is opened in, so its
+yard fits a portrait screen and widens for a landscape one.
 """
 import math
 
 from common import (BLACK, DARK_WOOD, GOLD, PINE, RED, SNOW, WHITE, WOOD, bind, button, camera, comp, full_panel, label,
-                    obj, part, rect, rgba, run, use)
+                    obj, part, rect, rgba, run, run_controllers, use)
 
 CREAM = [0.98, 0.95, 0.88, 0.98]
 CARD_TITLE = [0.6, 0.05, 0.08, 1]
@@ -402,9 +405,164 @@ def wrapping_scene():
     return {"name": "wrappingGiftsScene", "ambient": [0.5, 0.45, 0.45], "objects": objects}
 
 
+# ---------------------------------------------------------------- crane
+
+SACK_BROWN = [0.62, 0.42, 0.22]
+SLEDGE_Y = -4.0
+HOOK_Y = 5.0
+SWING = 3.4       # the trolley runs from -SWING to +SWING and back
+SWING_TIME = 2.2  # seconds one way
+AWAY = 16.0       # how far the sledge drives out of sight
+
+
+def sack_parts(prefix=""):
+    return [part(prefix + "Bag", "sphere", SACK_BROWN, [0, -0.1, 0], [1.0, 1.05, 0.9]),
+            part(prefix + "Neck", "cylinder", [0.5, 0.32, 0.16], [0, 0.45, 0], [0.36, 0.22, 0.36]),
+            part(prefix + "Tie", "cylinder", RED, [0, 0.42, 0], [0.42, 0.07, 0.42]),
+            part(prefix + "Patch", "box", [0.75, 0.1, 0.12], [0.18, -0.12, -0.42], [0.28, 0.28, 0.04])]
+
+
+def crane_full_sack():
+    return obj("craneSceneFullSack", rigidbody={"mass": 1, "gravity": False, "freezeRotation": True},
+               collider={"shape": "sphere", "radius": 0.5}, children=sack_parts())
+
+
+def reindeer_figure():
+    fur = [0.5, 0.32, 0.18]
+    legs = []
+    for i, x in enumerate([-0.55, -0.3, 0.35, 0.6]):
+        legs.append(part("Leg%d" % i, "box", [0.35, 0.22, 0.12], [x, -0.55, 0], [0.14, 0.7, 0.14]))
+    rig = obj("Rig", children=[
+        part("Body", "capsule", fur, [0, 0, 0], [0.7, 0.8, 0.6], rot=[0, 0, 90]),
+        part("Neck", "box", fur, [0.7, 0.35, 0], [0.3, 0.6, 0.3], rot=[0, 0, -30]),
+        part("Head", "sphere", fur, [0.95, 0.7, 0], [0.45, 0.38, 0.38]),
+        part("Nose", "sphere", [0.95, 0.1, 0.1], [1.18, 0.66, 0], [0.16, 0.16, 0.16], emission=[0.4, 0, 0, 1]),
+        part("AntlerL", "box", [0.8, 0.65, 0.4], [0.85, 1.05, -0.1], [0.07, 0.5, 0.07], rot=[0, 0, 20]),
+        part("AntlerR", "box", [0.8, 0.65, 0.4], [0.95, 1.05, 0.1], [0.07, 0.5, 0.07], rot=[0, 0, -15]),
+        part("Harness", "box", RED, [0, 0, 0], [0.2, 0.72, 0.64]),
+    ] + legs)
+    return obj("Reindeer", pos=[2.6, 0.55, 0], animator="craneReindeer", children=[rig])
+
+
+def sledge():
+    kids = [part("Seat", "box", RED, [0, 0.35, 0], [2.4, 0.7, 1.4]),
+            part("Back", "box", [0.6, 0.05, 0.07], [-1.1, 0.9, 0], [0.3, 1.2, 1.4]),
+            part("Trim", "box", GOLD, [0, 0.72, -0.71], [2.4, 0.08, 0.02]),
+            part("RunnerL", "box", GOLD, [0, -0.2, -0.5], [2.8, 0.1, 0.1]),
+            part("RunnerR", "box", GOLD, [0, -0.2, 0.5], [2.8, 0.1, 0.1]),
+            part("Tip", "cylinder", GOLD, [1.45, -0.05, 0], [0.1, 0.3, 1.1], rot=[90, 0, 0]),
+            part("Rein", "box", [0.3, 0.15, 0.05], [1.7, 0.55, 0], [1.3, 0.05, 0.05], rot=[0, 0, 10])]
+    for i, x in enumerate([-0.6, 0.15, 0.85]):
+        kids.append(obj("_sack-%d" % (i + 1), pos=[x, 1.05, 0], scale=[0.8, 0.8, 0.8], children=sack_parts()))
+    return obj("Sledge", pos=[-0.4, 0, 0], children=kids)
+
+
+def crane():
+    steel = [0.25, 0.3, 0.4]
+    yellow = [0.95, 0.7, 0.1]
+    trolley = obj("Trolley", pos=[0, HOOK_Y + 1.7, 0], animator="craneTrolley", children=[
+        part("Carriage", "box", yellow, [0, 0.2, 0], [1.0, 0.4, 0.8]),
+        part("Cable", "cylinder", [0.15, 0.15, 0.15], [0, -0.55, 0], [0.06, 0.6, 0.06]),
+        part("HookPlate", "box", steel, [0, -1.15, 0], [0.6, 0.12, 0.3]),
+        obj("CraneHook", pos=[0, -1.7, 0], components=[
+            comp("craneSceneManager", pausePanel="Canvas/PausePanel", pauseButton="Canvas/PauseButton",
+                 dropButton="Canvas/DropButton")],
+            audio=[{"clip": "jingle2", "volume": 0.25, "loop": True, "playOnAwake": True}, "click"],
+            children=[use("craneSceneFullSack")]),
+    ])
+    frame = [part("Rail", "box", yellow, [0, HOOK_Y + 2.1, 0.3], [2 * SWING + 3, 0.3, 0.3]),
+             part("TowerL", "box", yellow, [-SWING - 1.3, 0.2, 0.6], [0.4, 2 * HOOK_Y + 3.6, 0.4]),
+             part("TowerR", "box", yellow, [SWING + 1.3, 0.2, 0.6], [0.4, 2 * HOOK_Y + 3.6, 0.4])]
+    return obj("Crane", children=frame + [trolley])
+
+
+def crane_yard():
+    snow = part("Snow", "box", SNOW, [0, SLEDGE_Y - 1.0, 2], [60, 1.2, 10])
+    wall = part("backgrounQuad", "quad", [0.2, 0.28, 0.5], [0, 2, 8], [60, 30, 1])
+    hills = [part("Hill%d" % i, "sphere", [0.85, 0.9, 0.98], [x, SLEDGE_Y - 1.5, 7], [w, w * 0.5, 1])
+             for i, (x, w) in enumerate([(-9, 9), (-2, 7), (6, 10), (13, 8)])]
+    bay = part("LoadingBay", "box", [0.95, 0.8, 0.3], [0, SLEDGE_Y - 0.38, 0.2], [3.2, 0.05, 1.8],
+               emission=[0.3, 0.22, 0.05, 1])
+    return obj("Yard", children=[wall, snow, bay] + hills)
+
+
+def crane_lives():
+    icons = [label("life%d" % (i + 1), [0, 1], [70 + i * 95, -250], [90, 90], "\u2665", font=80, color=[0.9, 0.1, 0.15, 1])
+             for i in range(3)]
+    return obj("Lives", ui=full_panel(), children=icons)
+
+
+def crane_scene():
+    fields = frame_fields("scoreBar")
+    del fields["pausePanel"]
+    fields["GameOverPanel"] = "Canvas/GameOverPanel"
+    mover = obj("ReindeerMover", pos=[0, SLEDGE_Y, 0], animator="reindeerMover", children=[reindeer_figure(), sledge()])
+    zone = obj("LoadingZone", pos=[-0.4, SLEDGE_Y + 1.0, 0],
+               collider={"shape": "box", "size": [2.4, 0.8, 2], "trigger": True},
+               components=[comp("craneSceneScoreCounter", **fields)],
+               audio=["landed", {"clip": "sledge", "loop": True}, {"clip": "run", "loop": True}, "levelup", "gameover"])
+    catcher = obj("Catcher", pos=[0, SLEDGE_Y - 1.2, 0], collider={"shape": "box", "size": [60, 1, 10], "trigger": True},
+                  components=[comp("craneSceneSackDestroyer", life1="Canvas/Lives/life1", life2="Canvas/Lives/life2",
+                                   life3="Canvas/Lives/life3")], audio=["wrong"])
+    manager = obj("GameManager", components=[
+        comp("PlayerPrefsManager"),
+        comp("WorkshopButtons", also="LoadingZone"),
+        comp("ScreenLoggerScript"),
+    ])
+    drop = button("DropButton", [1, 0], [-250, 130], [400, 160], "DROP", [0.8, 0.1, 0.12, 1],
+                  [bind("Crane/Trolley/CraneHook", "craneSceneManager", "throwGift")], font=72, picture="ui-rounded")
+    bg, txt = startup_card("Drop the sack when it is over the sledge!\nThree sacks send it off.", size=(980, 240),
+                           offset=(0, 60))
+    txt["ui"]["fontSize"] = 52
+    canvas = hud([bg, txt], [crane_lives(), drop])
+    # The bar sits under the score, so both fit a narrow portrait screen.
+    bar = progress_bar()
+    bar["ui"].update(anchor=[0, 1], offset=[310, -165])
+    canvas["children"][1] = bar
+    objects = [camera([0, 1.5, -17], [0, 0, 0], [0.12, 0.16, 0.32]), light(), crane_yard(), crane(), mover, zone,
+               catcher, manager, canvas]
+    return {"name": "craneScene", "ambient": [0.55, 0.55, 0.6], "objects": objects}
+
+
+def crane_controllers():
+    left, right = [-SWING, HOOK_Y + 1.7, 0], [SWING, HOOK_Y + 1.7, 0]
+    home = [0, SLEDGE_Y, 0]
+    legs = []
+    for i, phase in enumerate([0, 0.5, 0.25, 0.75]):
+        t = 0.4
+        keys = [[0, 0], [t * 0.5, 35], [t, 0]] if phase < 0.5 else [[0, 0], [t * 0.5, -35], [t, 0]]
+        legs.append({"path": "Rig/Leg%d" % i, "property": "rotation.z", "keys": keys})
+    return {
+        "craneTrolley": {
+            "comment": "The crane's trolley runs to and fro along the rail; the player drops the sack as it passes the sledge.",
+            "default": "Swing",
+            "states": {"Swing": {"loop": True, "clip": {"length": 2 * SWING_TIME, "curves": [
+                {"property": "position", "keys": [[0, left], [SWING_TIME, right], [2 * SWING_TIME, left]]}]}}}},
+        "reindeerMover": {
+            "comment": "The reindeer and sledge: parked under the crane, drive off to the right, come back from the left.",
+            "default": "Parked",
+            "states": {
+                "Parked": {},
+                "reindeerMoveAnimation": {"clip": {"length": 3.0, "curves": [
+                    {"property": "position", "keys": [[0, home], [3.0, [AWAY, SLEDGE_Y, 0]]]}]}},
+                "reindeerMoveAnimation2": {"next": "Parked", "clip": {"length": 2.0, "curves": [
+                    {"property": "position", "keys": [[0, [-AWAY, SLEDGE_Y, 0]], [2.0, home]]}]}}}},
+        "craneReindeer": {
+            "comment": "The crane game's reindeer: breathes while it stands, its legs swing while it gallops.",
+            "default": "Idle",
+            "states": {
+                "Idle": {"loop": True, "clip": {"length": 2.0, "curves": [
+                    {"path": "Rig", "property": "position", "keys": [[0, [0, 0, 0]], [1.0, [0, 0.04, 0]], [2.0, [0, 0, 0]]]}]
+                    + [{"path": "Rig/Leg%d" % i, "property": "rotation.z", "keys": [[0, 0]]} for i in range(4)]}},
+                "Galloping": {"loop": True, "clip": {"length": 0.4, "curves": legs + [
+                    {"path": "Rig", "property": "position", "keys": [[0, [0, 0, 0]], [0.2, [0, 0.2, 0]], [0.4, [0, 0, 0]]]}]}}}},
+    }
+
+
 def templates():
-    return shared_templates() + [g() for g in GIFTS] + [my_gift_box(), moving_gift_box()]
+    return shared_templates() + [g() for g in GIFTS] + [my_gift_box(), moving_gift_box(), crane_full_sack()]
 
 
 if __name__ == "__main__":
-    run("workshop.py", scenes=[packing_scene(), wrapping_scene()], templates=templates())
+    run("workshop.py", scenes=[packing_scene(), wrapping_scene(), crane_scene()], templates=templates())
+    run_controllers("workshop.py", crane_controllers())
