@@ -5,7 +5,9 @@
 namespace hv {
 
 void WorkshopButtons::forward(const std::string& op) {
-    for (GameObject* o : {&gameObject(), also.get()}) {
+    std::vector<GameObject*> objects{&gameObject()};
+    for (auto& r : also) objects.push_back(r.get());
+    for (GameObject* o : objects) {
         if (!o) continue;
         for (auto& c : o->components()) {
             if (c.get() == this || !GameObject::isAlive(c.get())) continue;

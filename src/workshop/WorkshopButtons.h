@@ -3,9 +3,10 @@
 // button) are one set of templates for every workshop game, so they call this
 // relay on the scene's "GameManager", which hands the press to the game's own
 // manager there: the first component on that object whose class has the
-// operation. A game whose frame is split over two objects names the other
-// one in `also`, asked when nothing here answers.
+// operation. A game whose frame is split over other objects names them in
+// `also`, asked in order when nothing here answers.
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Registry.h"
@@ -14,7 +15,7 @@ namespace hv {
 
 class WorkshopButtons : public Component {
 public:
-    Ref<GameObject> also;
+    std::vector<Ref<GameObject>> also;
 
     void pauseFunction() { forward("pauseFunction"); }
     void continueFunction() { forward("continueFunction"); }

@@ -504,9 +504,11 @@ def crane_scene():
     catcher = obj("Catcher", pos=[0, SLEDGE_Y - 1.2, 0], collider={"shape": "box", "size": [60, 1, 10], "trigger": True},
                   components=[comp("craneSceneSackDestroyer", life1="Canvas/Lives/life1", life2="Canvas/Lives/life2",
                                    life3="Canvas/Lives/life3")], audio=["wrong"])
+    # The frame is split: the hook pauses, restarts and leaves; the loading
+    # zone continues and opens the next level.
     manager = obj("GameManager", components=[
         comp("PlayerPrefsManager"),
-        comp("WorkshopButtons", also="LoadingZone"),
+        comp("WorkshopButtons", also=["Crane/Trolley/CraneHook", "LoadingZone"]),
         comp("ScreenLoggerScript"),
     ])
     drop = button("DropButton", [1, 0], [-250, 130], [400, 160], "DROP", [0.8, 0.1, 0.12, 1],
