@@ -477,7 +477,7 @@ def crane():
 
 
 def crane_yard():
-    snow = part("Snow", "box", SNOW, [0, SLEDGE_Y - 1.0, 2], [60, 1.2, 10])
+    snow = part("Snow", "box", SNOW, [0, SLEDGE_Y - 5.4, 2], [60, 10, 10])
     wall = part("backgrounQuad", "quad", [0.2, 0.28, 0.5], [0, 2, 8], [60, 30, 1])
     hills = [part("Hill%d" % i, "sphere", [0.85, 0.9, 0.98], [x, SLEDGE_Y - 1.5, 7], [w, w * 0.5, 1])
              for i, (x, w) in enumerate([(-9, 9), (-2, 7), (6, 10), (13, 8)])]
