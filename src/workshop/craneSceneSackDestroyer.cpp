@@ -6,8 +6,7 @@
 namespace hv {
 
 void craneSceneSackDestroyer::onTriggerEnter(GameObject& other) {
-    DropCounter{"craneSceneFullSack", &craneSceneScoreCounter::S().droppedGifts, life1.get(), life2.get(), life3.get(),
-                &gameObject()}
+    DropCounter{"craneSceneFullSack", &craneSceneScoreCounter::S().droppedGifts, life1.get(), life2.get(), life3.get(), &gameObject()}
         .enter(other);
 }
 

@@ -53,8 +53,7 @@ void craneSceneScoreCounter::onTriggerEnter(GameObject& other) {
 void craneSceneScoreCounter::update() {
     if (ownGameOver) return;
     if (DropCounter::over(S().droppedGifts)) {
-        gameOverWith(GameOverPanel.get(), pauseButton.get(), ownGameOver,
-                     ASource.size() > 4 ? ASource[4] : nullptr);
+        gameOverWith(GameOverPanel.get(), pauseButton.get(), ownGameOver, ASource.size() > 4 ? ASource[4] : nullptr);
     }
     if (sackCount >= 3) sendSledge();
 }
