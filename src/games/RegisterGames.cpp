@@ -10,6 +10,7 @@
 #include "games/SantaDanceSceneManager.h"
 #include "games/SantaDanceSceneSanta.h"
 #include "games/ShootoutSounds.h"
+#include "games/SwipeManager.h"
 #include "games/danceSceneCollider.h"
 #include "platform/Registry.h"
 
@@ -28,6 +29,7 @@ void registerGamesComponents(Registry& r) {
     HV_REGISTER(r, danceSceneCollider);
     HV_REGISTER(r, DanceList);
     HV_REGISTER(r, MainMenuManager);
+    HV_REGISTER(r, SwipeManager);
 }
 
 }  // namespace hv
