@@ -38,11 +38,14 @@ public:
     void onDestroy() override { SwipeManager::unsubscribeOnSwipeDetected(subscription); }
     void update() override {
         tick = Time::frameCount();
-        const std::pair<bool (*)(), Swipe> queries[] = {
-            {&SwipeManager::IsSwipingLeft, Swipe::Left},         {&SwipeManager::IsSwipingRight, Swipe::Right},
-            {&SwipeManager::IsSwipingUp, Swipe::Up},             {&SwipeManager::IsSwipingDown, Swipe::Down},
-            {&SwipeManager::IsSwipingUpLeft, Swipe::UpLeft},     {&SwipeManager::IsSwipingUpRight, Swipe::UpRight},
-            {&SwipeManager::IsSwipingDownLeft, Swipe::DownLeft}, {&SwipeManager::IsSwipingDownRight, Swipe::DownRight}};
+        const std::pair<bool (*)(), Swipe> queries[] = {{&SwipeManager::IsSwipingLeft, Swipe::Left},
+                                                        {&SwipeManager::IsSwipingRight, Swipe::Right},
+                                                        {&SwipeManager::IsSwipingUp, Swipe::Up},
+                                                        {&SwipeManager::IsSwipingDown, Swipe::Down},
+                                                        {&SwipeManager::IsSwipingUpLeft, Swipe::UpLeft},
+                                                        {&SwipeManager::IsSwipingUpRight, Swipe::UpRight},
+                                                        {&SwipeManager::IsSwipingDownLeft, Swipe::DownLeft},
+                                                        {&SwipeManager::IsSwipingDownRight, Swipe::DownRight}};
         for (auto& [query, swipe] : queries)
             if (query()) hits.push_back({tick, swipe});
     }
@@ -107,8 +110,8 @@ TEST(Swipe, EachPressAndReleaseIsOneSwipeInTheTickItEnds) {
         {"mouse, 4-way", "swipe", mouseSwipe(180), Swipe::Left},
         {"mouse, 8-way", "eightway", mouseSwipe(-135), Swipe::DownLeft},
         {"a cancelled touch is no release", "swipe", "touch began 540 960\nframes 1\ntouch canceled 900 960\n", Swipe::None},
-        {"only the first finger counts", "swipe",
-         "touch began 100 100\nframes 1\ntouch began 540 960 1\nframes 1\ntouch ended 900 960 1\n", Swipe::None},
+        {"only the first finger counts", "swipe", "touch began 100 100\nframes 1\ntouch began 540 960 1\nframes 1\ntouch ended 900 960 1\n",
+         Swipe::None},
         {"left arrow", "swipe", "key down left\n", Swipe::Left},
         {"right arrow, in eight-way too", "eightway", "key down right\n", Swipe::Right},
     };

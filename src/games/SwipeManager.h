@@ -41,11 +41,14 @@ public:
 
     struct Statics {
         // Walked in this order; the first match wins a tie.
-        std::vector<std::pair<Swipe, Vec2>> cardinalDirections{
-            {Swipe::Up, CardinalDirection::Up},           {Swipe::Down, CardinalDirection::Down},
-            {Swipe::Right, CardinalDirection::Right},     {Swipe::Left, CardinalDirection::Left},
-            {Swipe::UpRight, CardinalDirection::UpRight}, {Swipe::UpLeft, CardinalDirection::UpLeft},
-            {Swipe::DownRight, CardinalDirection::DownRight}, {Swipe::DownLeft, CardinalDirection::DownLeft}};
+        std::vector<std::pair<Swipe, Vec2>> cardinalDirections{{Swipe::Up, CardinalDirection::Up},
+                                                               {Swipe::Down, CardinalDirection::Down},
+                                                               {Swipe::Right, CardinalDirection::Right},
+                                                               {Swipe::Left, CardinalDirection::Left},
+                                                               {Swipe::UpRight, CardinalDirection::UpRight},
+                                                               {Swipe::UpLeft, CardinalDirection::UpLeft},
+                                                               {Swipe::DownRight, CardinalDirection::DownRight},
+                                                               {Swipe::DownLeft, CardinalDirection::DownLeft}};
         std::vector<std::pair<int, OnSwipeDetectedHandler>> OnSwipeDetected;
         int nextHandlerId = 1;
         float dpcm = 0;
