@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneList.h"
 #include "backend/desktop/DesktopSession.h"
 #include "backend/desktop/Gl.h"
 #include "common/GameComponents.h"
@@ -263,12 +264,7 @@ std::vector<std::string> sceneList(const std::string& only) {
         out.push_back(only.substr(start));
         return out;
     }
-    std::ifstream in(std::string(HV_ASSETS_DIR) + "/scenes/order.json");
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_array())
-        for (auto& n : j)
-            if (n.is_string()) out.push_back(n.get<std::string>());
-    return out;
+    return listedScenes();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneList.h"
 #include "common/GameComponents.h"
 #include "engine/Game.h"
 #include "games/SantaDanceSceneManager.h"
@@ -38,15 +39,7 @@ hv::GameOptions options() {
     return o;
 }
 
-std::vector<std::string> scenes() {
-    std::vector<std::string> out;
-    std::ifstream in(std::string(HV_ASSETS_DIR) + "/scenes/order.json");
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_array())
-        for (auto& n : j)
-            if (n.is_string()) out.push_back(n.get<std::string>());
-    return out;
-}
+std::vector<std::string> scenes() { return listedScenes(); }
 
 void StartupProcess(benchmark::State& state) {
     std::string dir = scratch();
