@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "TestGame.h"
+#include "WorkshopBot.h"
 #include "app/PlayerPrefsManager.h"
 #include "platform/Animator.h"
 #include "platform/Physics.h"
@@ -180,3 +181,13 @@ TEST(Crane, PausedHidesTheDropButton) {
 }
 
 }  // namespace
+
+// A player who times every drop loads the ten sledges and opens the reindeer run.
+TEST(Crane, ABotTimingItsDropsFromTheScreenReachesTheTarget) {
+    test::Bot b;
+    ASSERT_EQ(b.g.run("store set reindeerSceneIsUnlocked 0\nload craneScene\nframes 1"), "");
+    int before = b.store("TotalGifts");
+    ASSERT_TRUE(test::playCrane(b));
+    EXPECT_EQ(b.store("TotalGifts"), before + 30);
+    EXPECT_EQ(b.store("reindeerSceneIsUnlocked"), 1);
+}

@@ -72,5 +72,6 @@ struct Bot {
 
 bool playPacking(Bot& b);
 bool playWrapping(Bot& b);
+bool playCrane(Bot& b);
 
 }  // namespace hv::test
