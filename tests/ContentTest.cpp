@@ -171,13 +171,18 @@ TEST(GameSounds, GameCodeAddsAClip) {
     EXPECT_NEAR(peak, 0.5f, 0.01f);
 }
 
-TEST(HouseAds, ComeFromTheGameInTurn) {
+TEST(HouseAds, ComeFromTheGameInTurnEachWithItsStorePage) {
     Registered r;
     AdsState st;
     std::vector<std::string> seen;
-    for (int i = 0; i < 4; ++i, ++st.nextAd) seen.push_back(st.houseAd());
+    for (int i = 0; i < 3; ++i, ++st.nextAd) {
+        auto ad = st.houseAd();
+        seen.push_back(ad.text());
+        EXPECT_EQ(ad.storeLink.rfind("https://play.google.com/store/apps/details?id=", 0), 0u) << ad.storeLink;
+        EXPECT_NE(ad.storeLink.find(ad.game == "Frostjig" ? "frostjig" : "pinewhirl"), std::string::npos) << ad.storeLink;
+    }
     EXPECT_EQ(seen, (std::vector<std::string>{"Pinewhirl: penalty shoot-out with Santa", "Frostjig: Santa's dance show",
-                                              "Hollyvane: track Santa on Christmas Eve", "Pinewhirl: penalty shoot-out with Santa"}));
+                                              "Pinewhirl: penalty shoot-out with Santa"}));
 }
 
 }  // namespace

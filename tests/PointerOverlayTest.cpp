@@ -43,10 +43,10 @@ TEST(PointerOverlay, AShownPanelKeepsPressesFromTheUIAndTheGuiBehindIt) {
     ASSERT_EQ(g.run("touch ended 540 1024\nframes 1"), "");
     EXPECT_FALSE(g.game->quitRequested());
 
-    // Hidden, it lets the same taps through.
+    // Hidden, it lets the same taps through to the prompt, itself a modal panel.
     panel.shown = false;
     ASSERT_EQ(g.run("tap 540 1024"), "");
-    EXPECT_FALSE(PointerOverlays::pointerTaken());
+    EXPECT_EQ(g.game->pointer().takenBy(), static_cast<PointerOverlay*>(prompt));
     EXPECT_TRUE(g.game->quitRequested());
 }
 

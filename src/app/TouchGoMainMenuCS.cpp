@@ -6,6 +6,10 @@
 
 namespace hv {
 
+void TouchGoMainMenuCS::awake() { addPointerOverlay(); }
+
+bool TouchGoMainMenuCS::takePointer(const PointerFrame&) { return gamestate == GAME_STATE_AREYOUSURE; }
+
 void TouchGoMainMenuCS::start() {
     gamestate = GAME_STATE_NORMAL;
     if (mainCanvas) mainCanvas->setActive(true);

@@ -1,14 +1,17 @@
 #pragma once
-// The home screen's quit prompt, opened and closed with the back key.
+// The home screen's quit prompt, opened and closed with the back key. While
+// it is open it is a modal panel: it takes the pointer, only its own buttons
+// answer, and the home screen behind it is dimmed.
 #include <cstdint>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/PointerOverlay.h"
 #include "platform/Registry.h"
 
 namespace hv {
 
-class TouchGoMainMenuCS : public Component {
+class TouchGoMainMenuCS : public Component, public PointerOverlay {
 public:
     struct Statics {
         int32_t fontsize = 1;
@@ -18,9 +21,13 @@ public:
     int32_t GAME_STATE_AREYOUSURE = 1;
     Ref<GameObject> mainCanvas;
 
+    void awake() override;
     void start() override;
     void update() override;
     void onGUI() override;
+
+    bool takePointer(const PointerFrame& pointer) override;
+    bool dimsBehind() const override { return gamestate == GAME_STATE_AREYOUSURE; }
 
     struct Layout {
         Rect box, yes, no;

@@ -13,7 +13,7 @@ struct Library {
     std::map<std::string, ContentLibrary::PictureSource> pictures;
     std::map<std::string, SoundRecipe> sounds;
     std::function<std::string(const std::string&)> fallback;
-    std::vector<std::string> houseAds;
+    std::vector<ContentLibrary::HouseAd> houseAds;
 };
 Library& lib() {
     static Library l;
@@ -41,9 +41,14 @@ void Content::setSoundFallback(std::function<std::string(const std::string&)> pi
     lib().fallback = std::move(pick);
 }
 
-void Content::addHouseAd(const std::string& game, const std::string& line) {
+void Content::addHouseAd(const std::string& game, const std::string& line, const std::string& storeLink) {
     std::lock_guard<std::mutex> lock(lib().mutex);
-    lib().houseAds.push_back(game + ": " + line);
+    auto& ads = lib().houseAds;
+    auto same = std::find_if(ads.begin(), ads.end(), [&](const ContentLibrary::HouseAd& a) { return a.game == game; });
+    if (same != ads.end())
+        *same = {game, line, storeLink};  // added again: replaced in its place
+    else
+        ads.push_back({game, line, storeLink});
 }
 
 std::optional<ContentLibrary::PictureSource> ContentLibrary::picture(const std::string& name) {
@@ -82,7 +87,7 @@ std::string ContentLibrary::soundFor(const std::string& name) {
     return lib().sounds.count(pick) ? pick : "";
 }
 
-std::vector<std::string> ContentLibrary::houseAds() {
+std::vector<ContentLibrary::HouseAd> ContentLibrary::houseAds() {
     std::lock_guard<std::mutex> lock(lib().mutex);
     return lib().houseAds;
 }

@@ -22,7 +22,11 @@ std::vector<std::string> soundNames();  // sorted
 // game's fallback ("" when there is none).
 std::string soundFor(const std::string& name);
 
-// "Game: line", in the order they were added.
-std::vector<std::string> houseAds();
+struct HouseAd {
+    std::string game, line, storeLink;
+    std::string text() const { return game + ": " + line; }  // "Game: line"
+};
+// In the order they were added.
+std::vector<HouseAd> houseAds();
 
 }  // namespace hv::ContentLibrary

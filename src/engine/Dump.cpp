@@ -182,6 +182,7 @@ Json dumpState(Game& g) {
             if (e->kind == UIKind::Slider) ju["value"] = e->value;
             if (e->kind == UIKind::Button || e->kind == UIKind::Slider) ju["interactable"] = e->interactable;
             if (e->picture) ju["picture"] = e->picture->name;
+            if (e->modal) ju["modal"] = true;
             Rect r = e->screenRect();
             ju["rect"] = Json::array({r.x, r.y, r.width, r.height});
             ui.push_back(ju);

@@ -8,6 +8,7 @@
 #include "engine/PhysicsWorld.h"
 #include "engine/SceneLoader.h"
 #include "engine/SqliteStore.h"
+#include "engine/ModalPanels.h"
 #include "engine/services/AdsOverlay.h"
 #include "engine/services/Services.h"
 #include "platform/Animator.h"
@@ -48,6 +49,8 @@ Game::Game(GameOptions opts) : opts_(std::move(opts)) {
     services_ = std::make_unique<EngineServices>(*this);
     adsOverlay_ = std::make_unique<AdsOverlay>(*this);
     pointer_.add(*adsOverlay_, PointerOverlay::kHouseAdsLayer);
+    modalPanels_ = std::make_unique<ModalPanels>(*this);
+    pointer_.add(*modalPanels_, PointerOverlay::kModalLayer);
     seedRandom();
     if (opts_.clock) {
         clockStart_ = *opts_.clock;

@@ -164,7 +164,8 @@ private:
     std::map<std::type_index, std::shared_ptr<void>> statics_;
     std::unique_ptr<EngineServices> services_;  // HTTP, location, device, push, ads
     PointerRouter pointer_;
-    std::unique_ptr<PointerOverlay> adsOverlay_;  // the house ads, topmost
+    std::unique_ptr<PointerOverlay> adsOverlay_;   // the house ads, topmost
+    std::unique_ptr<PointerOverlay> modalPanels_;  // "modal" UI panels
 
     double time_ = 0, levelLoadTime_ = 0, fixedTime_ = 0, frameDt_ = 0, realtime_ = 0;
     float timeScale_ = 1;

@@ -26,7 +26,13 @@ struct GuiPass {
     bool clickThisPass = false;
     Vec2 downPos{0}, upPos{0};
     bool downValid = false;
+    // The modal panel (a component drawing in this pass) that had the pointer
+    // when the press began: only its buttons answer the click. Null: any.
+    const void* downOwner = nullptr;
     int screenHeight = 0;
+    // Index of the first item a modal panel drew, the screen behind it dimmed
+    // (-1: none); for the items being drawn and the last finished pass.
+    int dimBefore = -1, lastDimBefore = -1;
 };
 
 }  // namespace hv

@@ -37,15 +37,20 @@ bool refreshGate(float updateFrequency, float& lastUpdate) {
 }
 
 namespace Input {
-int touchCount() { return Game::current().input().touchCount(); }
+namespace {
+// While an overlay (a modal panel, the house ads) has the pointer, the game's
+// components see no touch and no mouse button: nothing behind a panel answers.
+bool pointerFree() { return !Game::current().pointer().taken(); }
+}  // namespace
+int touchCount() { return pointerFree() ? Game::current().input().touchCount() : 0; }
 Touch getTouch(int index) {
     auto& in = Game::current().input();
-    if (index < 0 || index >= in.touchCount()) return {};
+    if (!pointerFree() || index < 0 || index >= in.touchCount()) return {};
     return in.touchAt(index);
 }
-bool getMouseButton(int b) { return Game::current().input().mouseHeld(b); }
-bool getMouseButtonDown(int b) { return Game::current().input().mouseDown(b); }
-bool getMouseButtonUp(int b) { return Game::current().input().mouseUp(b); }
+bool getMouseButton(int b) { return pointerFree() && Game::current().input().mouseHeld(b); }
+bool getMouseButtonDown(int b) { return pointerFree() && Game::current().input().mouseDown(b); }
+bool getMouseButtonUp(int b) { return pointerFree() && Game::current().input().mouseUp(b); }
 Vec2 mousePosition() { return Game::current().input().mousePosition(); }
 bool getKey(Key k) { return Game::current().input().keyHeld(k); }
 bool getKeyDown(Key k) { return Game::current().input().keyDown(k); }

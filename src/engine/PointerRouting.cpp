@@ -49,8 +49,15 @@ void PointerRouter::route(Game& game) {
     routeUI(game);
 }
 
+std::vector<PointerOverlay*> PointerRouter::overlays() const {
+    std::vector<PointerOverlay*> out;
+    for (auto& e : list_->entries) out.push_back(e.overlay);
+    return out;
+}
+
 void PointerRouter::routeOverlays(Game& game) {
     taken_ = false;
+    takenBy_ = nullptr;
     takenControls_ = nullptr;
     auto& in = game.input();
     PointerFrame p{in.mousePosition(), in.mouseDown(0), in.mouseHeld(0), in.mouseUp(0)};
@@ -69,6 +76,7 @@ void PointerRouter::routeOverlays(Game& game) {
             e.overlay->pointerCancelled();
         } else if (e.overlay->takePointer(p)) {
             taken_ = true;
+            takenBy_ = e.overlay;
             // Asked now: the overlay may be gone by the time the UI is routed.
             if (stillListed(e.overlay)) takenControls_ = e.overlay->ownControls();
         }

@@ -29,6 +29,11 @@ public:
     bool taken() const { return taken_; }
     // The controls that still answer while an overlay has the pointer, or null.
     GameObject* takenControls() const { return takenControls_.get(); }
+    // The overlay that took this frame's pointer, or null. Only for comparing:
+    // it may be gone by the time it is asked.
+    const PointerOverlay* takenBy() const { return taken_ ? takenBy_ : nullptr; }
+    // The listed overlays, in the order they are asked.
+    std::vector<PointerOverlay*> overlays() const;
 
     // UI presses requested by a script: their bindings run at the next route.
     void queuePress(GameObject* button) { pendingPresses_.emplace_back(button); }
@@ -56,6 +61,7 @@ private:
 
     std::shared_ptr<List> list_;
     bool taken_ = false;
+    const PointerOverlay* takenBy_ = nullptr;
     Ref<GameObject> takenControls_;  // the taking overlay's own controls
     std::vector<Ref<GameObject>> pendingPresses_;
     Ref<GameObject> uiPressed_;

@@ -323,7 +323,7 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
         const Json& u = j["ui"];
         checkKeys(u, {"kind",    "anchorMin", "anchorMax",    "anchor",    "offset", "size",    "pivot",      "color",
                       "picture", "text",      "fontSize",     "textColor", "align",  "fill",    "fillMethod", "value",
-                      "min",     "max",       "interactable", "raycast",   "alpha",  "onClick", "landscape"},
+                      "min",     "max",       "interactable", "raycast",   "alpha",  "onClick", "landscape", "modal"},
                   ctx, "ui");
         auto& ui = obj.addUI();
         ui.kind = choose(u, "kind", UIKind::Panel,
@@ -369,6 +369,7 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
         ui.interactable = flag(u, "interactable", true, ctx);
         ui.raycastTarget = flag(u, "raycast", ui.kind == UIKind::Button || ui.kind == UIKind::Slider || ui.kind == UIKind::Image, ctx);
         ui.alpha = num(u, "alpha", 1.0f, ctx);
+        ui.modal = flag(u, "modal", false, ctx);
         if (u.contains("onClick")) {
             const Json& list = u["onClick"];
             if (!list.is_array()) ctx.fail("\"onClick\" must be a list of bindings");

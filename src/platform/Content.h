@@ -23,8 +23,10 @@ void addSound(const std::string& name, SoundRecipe recipe);
 // case); an empty answer is silence.
 void setSoundFallback(std::function<std::string(const std::string& lowerName)> pick);
 
-// A house ad: the advertised game and its line ("Pinewhirl", "penalty
-// shoot-out with Santa"). The ad layer shows them in turn, in this order.
-void addHouseAd(const std::string& game, const std::string& line);
+// A house ad: the advertised game, its line and its store page
+// ("Pinewhirl", "penalty shoot-out with Santa", "https://..."). The ad layer
+// shows them in turn, in this order; a tap on the banner or on the card's
+// call to action opens the store page. Adding a game again replaces its ad.
+void addHouseAd(const std::string& game, const std::string& line, const std::string& storeLink);
 
 }  // namespace hv::Content

@@ -4,10 +4,15 @@
 //
 // Every frame the overlays are asked in order, the highest layer first (the
 // latest added first within a layer). The first that takes the pointer ends
-// the round: nothing behind it (lower overlays, the retained UI, the GUI pass)
-// answers this frame's press, drag or release, except the overlay's own
-// controls when it names them. An overlay that is also a component is asked
-// only while it is enabled and its object active.
+// the round: nothing behind it (lower overlays, the retained UI, the GUI pass,
+// components reading touches and the mouse through Input) answers this frame's
+// press, drag or release, except the overlay's own controls when it names
+// them. An overlay that is also a component is asked only while it is enabled
+// and its object active; the GUI buttons it draws in its own onGUI are its
+// controls too.
+//
+// A retained-UI panel needs none of this code: "modal": true on its ui part
+// makes it such an overlay while it is shown, its children its controls.
 #include <memory>
 
 #include "platform/GameObject.h"
@@ -42,6 +47,9 @@ public:
     // While this overlay has the pointer, the retained-UI controls under this
     // object still answer it (a modal panel's own buttons); none by default.
     virtual GameObject* ownControls() const { return nullptr; }
+    // A modal panel drawn in the GUI pass (an overlay that is a component):
+    // while this is true the screen behind what it draws is dimmed.
+    virtual bool dimsBehind() const { return false; }
 
     // Joins the running game's list at a layer (again: moves to the top of
     // that layer); leaves it on removePointerOverlay or destruction.

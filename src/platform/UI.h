@@ -53,6 +53,9 @@ public:
     bool interactable = true;                     // buttons
     bool raycastTarget = true;
     float alpha = 1;  // whole element and children, animated by fades
+    // A modal panel: while shown it takes the pointer (only the controls
+    // inside it answer) and the screen behind it is dimmed.
+    bool modal = false;
     std::vector<UIBinding> onClick;
 
     void setText(const std::string& t) { text = t; }

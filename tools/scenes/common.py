@@ -148,6 +148,14 @@ def full_panel(color=(0, 0, 0, 0), raycast=False):
             "color": list(color), "raycast": raycast}
 
 
+def modal_panel():
+    """A full-screen modal panel: while it shows, only the controls inside it
+    answer the pointer and the engine dims the screen behind it."""
+    u = full_panel(raycast=True)
+    u["modal"] = True
+    return u
+
+
 def button(name, anchor, offset, size, text, color, binds, font=52, **extra):
     """A retained-UI button; binds is a list of bind(...)."""
     u = rect("button", anchor, offset, size, color=color, text=text, fontSize=font,

@@ -8,7 +8,8 @@ import math
 import os
 
 from common import (BLACK, BUTTON_BLUE, BUTTON_GREEN, BUTTON_RED, GOLD, NIGHT, RED, SKIN, SNOW, WHITE, _out_root,
-                    _stamp, _write, bind, button, camera, comp, full_panel, label, mesh, obj, part, rect, run)
+                    _stamp, _write, bind, button, camera, comp, full_panel, label, mesh, modal_panel,
+                    obj, part, rect, run)
 
 MANAGER = "DanceManager"
 HUB = "Hub"
@@ -307,7 +308,7 @@ def dance_panel():
 
 def pause_menu():
     m = "SantaDanceSceneManager"
-    return obj("PausePanel", active=False, animator="pauseMenu", ui=full_panel([0, 0, 0, 0.72], raycast=True), children=[
+    return obj("PausePanel", active=False, animator="pauseMenu", ui=modal_panel(), children=[
         label("PausedTitle", [0.5, 0.5], [0, 330], [900, 120], "Paused", font=90, color=GOLD + [1]),
         button("ContinueButton", [0.5, 0.5], [0, 150], [560, 140], "Continue", BUTTON_GREEN, [bind(MANAGER, m, "pauseFunction")]),
         button("RestartButton", [0.5, 0.5], [0, -20], [560, 140], "Restart", BUTTON_BLUE, [bind(MANAGER, m, "restartFunction")]),
@@ -316,7 +317,7 @@ def pause_menu():
 
 
 def play_more_panel():
-    return obj("PlayMoreGamePanel", ui=full_panel([0, 0, 0, 0.6], raycast=True), children=[
+    return obj("PlayMoreGamePanel", ui=modal_panel(), children=[
         obj("Card", ui=rect("panel", [0.5, 0.5], [0, 0], [900, 620], color=[0.1, 0.16, 0.35, 0.98]), children=[
             label("Heading", [0.5, 0.5], [0, 210], [840, 90], "This dance is locked", font=52, color=GOLD + [1]),
             label("Explain", [0.5, 0.5], [0, 60], [840, 200],

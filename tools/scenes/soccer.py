@@ -10,8 +10,8 @@ Run it with no arguments to rewrite the files under assets/ (or --out DIR).
 import math
 import sys
 
-from common import (BLACK, GOLD, RED, SKIN, SNOW, WHITE, bind, button, camera, comp, full_panel, label, obj, part,
-                    pine, rect, run, run_controllers, use)
+from common import (BLACK, GOLD, RED, SKIN, SNOW, WHITE, bind, button, camera, comp, full_panel, label, modal_panel,
+                    obj, part, pine, rect, run, run_controllers, use)
 
 SOURCE = "soccer.py"
 
@@ -238,7 +238,7 @@ def sun():
 def quit_prompt(switch_target, confirm):
     """A hidden full-screen prompt: "Are you sure you want to quit?" with Yes
     (confirm: target, component, op) and No (hides it again)."""
-    return obj("QuitPrompt", active=False, ui=full_panel([0, 0, 0, 0.55], raycast=True), children=[
+    return obj("QuitPrompt", active=False, ui=modal_panel(), children=[
         obj("Box", ui=rect("panel", [0.5, 0.5], [0, 0], [860, 460], color=PANEL), children=[
             label("Question", [0.5, 1], [0, -110], [800, 120], "Are you sure you want to quit?", font=52),
             button("YesButton", [0.5, 0], [-200, 110], [320, 130], "Yes", BUTTON_RED, [bind(*confirm)], font=56),

@@ -14,7 +14,7 @@ yard fits a portrait screen and widens for a landscape one.
 import math
 
 from common import (BLACK, DARK_WOOD, GOLD, PINE, RED, SNOW, WHITE, WOOD, bind, button, camera, comp, full_panel, label,
-                    obj, part, rect, rgba, run, run_controllers, use)
+                    modal_panel, obj, part, rect, rgba, run, run_controllers, use)
 
 CREAM = [0.98, 0.95, 0.88, 0.98]
 CARD_TITLE = [0.6, 0.05, 0.08, 1]
@@ -38,10 +38,9 @@ def card_button(name, y, text, color, op):
 
 
 def modal(name, children, animated=True, active=False):
-    """A panel that covers the screen with a dimmed backdrop that takes the
-    pointer, so nothing behind it can be pressed while it shows."""
-    u = full_panel(DIM, raycast=True)
-    o = obj(name, active=active, ui=u, children=children)
+    """A modal panel over the whole screen: while it shows, nothing behind it
+    answers the pointer and the screen behind it is dimmed."""
+    o = obj(name, active=active, ui=modal_panel(), children=children)
     if animated:
         o["animator"] = "pauseMenu"
     return o

@@ -12,6 +12,7 @@
 #include "engine/Fonts.h"
 #include "engine/Game.h"
 #include "engine/GuiPass.h"
+#include "engine/ModalPanels.h"
 #include "engine/services/AdsState.h"
 #include "engine/services/DesktopRequests.h"
 #include "engine/services/Services.h"
@@ -435,9 +436,9 @@ void UiPainter::houseAds(ImDrawList* dl, Game& game) {
             float x = next() * w, y = next() * h, r = s * (0.003f + 0.006f * next());
             dl->AddCircleFilled(ImVec2(x, y), r, rgba(white, 0.35f + 0.4f * next()), 10);
         }
-        // The panel with the game's name and line.
-        float pw = w * 0.84f, ph = std::min(h * 0.46f, pw * 1.05f);
-        Rect p{(w - pw) / 2, (h - ph) / 2, pw, ph};
+        // The panel with the game's name, its line and the call to action.
+        Rect p = toGui(l.panel, screenH_);
+        float pw = p.width, ph = p.height;
         float round = s * 0.05f;
         dl->AddRectFilled(ImVec2(p.x, p.y + s * 0.012f), ImVec2(p.x + p.width, p.y + p.height + s * 0.012f), rgba({0, 0, 0.03f, 0.4f}),
                           round);
@@ -447,13 +448,19 @@ void UiPainter::houseAds(ImDrawList* dl, Game& game) {
         dl->AddLine(ImVec2(p.x + pw * 0.2f, p.y + ph * 0.52f), ImVec2(p.x + pw * 0.8f, p.y + ph * 0.52f), rgba(gold, 0.8f),
                     std::max(1.5f, s * 0.004f));
         dl->AddRect(ImVec2(p.x, p.y), ImVec2(p.x + p.width, p.y + p.height), rgba(gold), round, 0, std::max(2.0f, s * 0.008f));
-        fitLine(dl, {p.x, p.y + ph * 0.08f, pw, ph * 0.12f}, "From the makers of Hollyvane", s * 0.04f, false, cream, 0.85f);
-        fitLine(dl, {p.x + pw * 0.06f, p.y + ph * 0.24f, pw * 0.88f, ph * 0.3f}, d.interstitialTitle, s * 0.13f, true, white, 1);
-        Rect body{p.x + pw * 0.08f, p.y + ph * 0.56f, pw * 0.84f, ph * 0.3f};
+        fitLine(dl, {p.x, p.y + ph * 0.08f, pw, ph * 0.12f}, "You might also like", s * 0.04f, false, cream, 0.85f);
+        fitLine(dl, {p.x + pw * 0.06f, p.y + ph * 0.22f, pw * 0.88f, ph * 0.28f}, d.interstitialTitle, s * 0.13f, true, white, 1);
+        Rect body{p.x + pw * 0.08f, p.y + ph * 0.56f, pw * 0.84f, ph * 0.18f};
         rich::Style ts;
         ts.size = s * 0.055f;
         ts.r = cream.r, ts.g = cream.g, ts.b = cream.b;
         text(dl, body, d.interstitialText, ts, static_cast<int>(TextAlign::UpperCenter), true, 1, 6, 1, true);
+        Rect a = toGui(l.action, screenH_);
+        float ar = a.height * 0.5f;
+        dl->AddRectFilled(ImVec2(a.x, a.y + s * 0.006f), ImVec2(a.x + a.width, a.y + a.height + s * 0.006f), rgba({0.2f, 0.02f, 0.04f, 0.5f}),
+                          ar);
+        dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(a.x + a.width, a.y + a.height), rgba(gold), ar);
+        fitLine(dl, Rect{a.x + a.width * 0.08f, a.y, a.width * 0.84f, a.height}, "Install", a.height * 0.5f, true, {0.35f, 0.05f, 0.08f, 1}, 1);
         fitLine(dl, {0, h - s * 0.07f, w, s * 0.05f}, "Ad", s * 0.035f, true, white, 0.6f);
         // The close control.
         Rect c = toGui(l.close, screenH_);
@@ -500,12 +507,24 @@ void UiPainter::build(Game& game, float dt) {
     mouseHeld_ = game.input().mouseHeld(0);
     ImGui::NewFrame();
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    // The screen behind a shown modal panel is dimmed, fading with the panel.
+    auto dim = [&](float alpha) {
+        dl->AddRectFilled(ImVec2(0, 0), ImVec2(screenW_, screenH_), rgba(kModalDim, alpha));
+    };
+    GameObject* modal = topModalPanel(game);
     game.forEachObject(
         [&](GameObject& o) {
-            if (UIElement* ui = o.ui()) element(dl, *ui, screenH_);
+            UIElement* ui = o.ui();
+            if (!ui) return;
+            if (&o == modal) dim(ui->effectiveAlpha());
+            element(dl, *ui, screenH_);
         },
         false);
-    for (const GuiItem& item : game.gui().lastItems) guiItem(dl, game, item);
+    const auto& items = game.gui().lastItems;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (static_cast<int>(i) == game.gui().lastDimBefore) dim(1);
+        guiItem(dl, game, items[i]);
+    }
     houseAds(dl, game);
     notice(dl, game);
     ImGui::Render();

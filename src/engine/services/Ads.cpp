@@ -11,6 +11,7 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/services/AdsState.h"
 #include "engine/services/Services.h"
+#include "platform/Application.h"
 #include "platform/Log.h"
 
 namespace hv {
@@ -21,12 +22,12 @@ struct Ads::BannerView::Impl {
     std::string adUnitId;
     AdPosition position;
     bool destroyed = false, visible = false, loaded = false;
-    std::string response;
+    std::string response, link;
     uint64_t id = 0;
 };
 
 struct Ads::InterstitialAd::Impl {
-    std::string adUnitId, response, title, text;
+    std::string adUnitId, response, title, text, link;
     bool shown = false;
 };
 
@@ -53,14 +54,15 @@ void refreshBannerDraw(AdsState& st) {
         st.draw.bannerVisible = true;
         st.draw.bannerPosition = b->position;
         st.draw.bannerText = b->response;
+        st.draw.bannerLink = b->link;
     }
 }
 
 }  // namespace
 
-std::string AdsState::houseAd() {
+ContentLibrary::HouseAd AdsState::houseAd() {
     auto ads = ContentLibrary::houseAds();
-    return ads.empty() ? "" : ads[(nextAd - 1) % ads.size()];
+    return ads.empty() ? ContentLibrary::HouseAd{} : ads[(nextAd - 1) % ads.size()];
 }
 
 AdsState::~AdsState() {
@@ -84,7 +86,17 @@ bool clickBanner() {
         if (auto b = w.lock(); b && !b->destroyed && b->visible && b->loaded) drawn = b;
     if (!drawn) return false;
     Log::info("ads: banner clicked (" + drawn->response + ")");
+    std::string link = drawn->link;  // the handler may destroy the banner
     if (drawn->owner && drawn->owner->onAdClicked) drawn->owner->onAdClicked();
+    if (!link.empty()) Application::openURL(link);
+    return true;
+}
+
+bool clickInterstitialAction() {
+    auto& st = adsState();
+    if (!st.draw.interstitialShown) return false;
+    Log::info("ads: interstitial clicked (" + st.draw.interstitialTitle + ")");
+    if (!st.draw.interstitialLink.empty()) Application::openURL(st.draw.interstitialLink);
     return true;
 }
 
@@ -103,6 +115,10 @@ AdsLayout adsLayout(const AdsDrawState& d, int width, int height, float dpi) {
         float side = std::max(48 * dp, 0.11f * std::min(w, h));
         float margin = std::max(12 * dp, 0.03f * std::min(w, h));
         l.close = {w - margin - side, h - margin - side, side, side};
+        float pw = w * 0.84f, ph = std::min(h * 0.46f, pw * 1.05f);
+        l.panel = {(w - pw) / 2, (h - ph) / 2, pw, ph};
+        float aw = pw * 0.62f, ah = std::max(ph * 0.15f, std::min(44 * dp, ph * 0.2f));
+        l.action = {(w - aw) / 2, l.panel.y + ph * 0.07f, aw, ah};
     }
     return l;
 }
@@ -149,9 +165,9 @@ void BannerView::loadAd(const AdRequest&) {
     auto& st = *services().ads;
     bool fail = st.failLoads;
     std::string why = st.failMessage;
-    std::string text = st.houseAd();
+    ContentLibrary::HouseAd ad = st.houseAd();
     std::weak_ptr<Impl> weak = impl;
-    complete([weak, fail, why, text] {
+    complete([weak, fail, why, ad] {
         auto b = weak.lock();
         if (!b || b->destroyed) return;  // gone before its ad came
         if (fail) {
@@ -161,7 +177,8 @@ void BannerView::loadAd(const AdRequest&) {
         }
         b->loaded = true;
         b->visible = true;
-        b->response = "house ad: " + text;
+        b->response = "house ad: " + ad.text();
+        b->link = ad.storeLink;
         refreshBannerDraw(*b->state);
         Log::info("ads: banner loaded (" + b->response + ")");
         if (b->owner && b->owner->onAdLoaded) b->owner->onAdLoaded();
@@ -203,9 +220,9 @@ void InterstitialAd::load(const std::string& adUnitId, const AdRequest&,
     Log::info("ads: interstitial load requested for " + adUnitId);
     bool fail = st.failLoads;
     std::string why = st.failMessage;
-    std::string text = st.houseAd();
+    ContentLibrary::HouseAd house = st.houseAd();
     st.nextAd++;
-    complete([adUnitId, fail, why, text, completion = std::move(completion)] {
+    complete([adUnitId, fail, why, house, completion = std::move(completion)] {
         if (fail) {
             Log::info("ads: interstitial failed to load: " + why);
             if (completion) completion(nullptr, AdError{why});
@@ -214,10 +231,10 @@ void InterstitialAd::load(const std::string& adUnitId, const AdRequest&,
         auto ad = std::make_shared<InterstitialAd>();
         ad->impl = std::make_shared<Impl>();
         ad->impl->adUnitId = adUnitId;
-        ad->impl->response = "house ad: " + text;
-        auto colon = text.find(':');
-        ad->impl->title = text.substr(0, colon);
-        ad->impl->text = colon == std::string::npos ? "" : text.substr(colon + 2);
+        ad->impl->response = "house ad: " + house.text();
+        ad->impl->title = house.game;
+        ad->impl->text = house.line;
+        ad->impl->link = house.storeLink;
         Log::info("ads: interstitial loaded (" + ad->impl->response + ")");
         if (completion) completion(ad, std::nullopt);
     });
@@ -235,6 +252,7 @@ void InterstitialAd::show() {
     st.draw.interstitialShown = true;
     st.draw.interstitialTitle = impl->title;
     st.draw.interstitialText = impl->text;
+    st.draw.interstitialLink = impl->link;
     ++st.interstitialsShown;
     Log::info("ads: interstitial shown (" + impl->response + ")");
 }

@@ -13,7 +13,7 @@ bool AdsOverlay::takePointer(const PointerFrame& in) {
     using P = AdsState::Press;
     if (in.down) {
         if (st.draw.interstitialShown)
-            st.press = l.close.contains(p) ? P::Close : P::Card;
+            st.press = l.close.contains(p) ? P::Close : (l.action.contains(p) ? P::Action : P::Card);
         else
             st.press = st.draw.bannerVisible && l.banner.contains(p) ? P::Banner : P::None;
     }
@@ -21,6 +21,7 @@ bool AdsOverlay::takePointer(const PointerFrame& in) {
     bool took = st.press != P::None || (st.draw.interstitialShown && in.up);
     if (in.up) {
         if (st.press == P::Close && st.draw.interstitialShown && l.close.contains(p)) closeInterstitial();
+        if (st.press == P::Action && st.draw.interstitialShown && l.action.contains(p)) clickInterstitialAction();
         if (st.press == P::Banner && st.draw.bannerVisible && !st.draw.interstitialShown && l.banner.contains(p)) clickBanner();
         st.press = P::None;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The house ads as the topmost pointer overlay: while a card is shown it takes
-// every press (a tap on its close control closes it); a tap on the banner
-// strip is the banner's click.
+// every press (a tap on its close control closes it, one on its call to
+// action opens the advertised game's store page); a tap on the banner strip
+// is the banner's click.
 #include "platform/PointerOverlay.h"
 
 namespace hv {

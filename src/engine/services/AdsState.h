@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/ContentLibrary.h"
 #include "platform/Ads.h"
 #include "platform/Math.h"
 
@@ -21,8 +22,9 @@ struct AdsDrawState {
     Ads::AdPosition bannerPosition = Ads::AdPosition::Bottom;
     int bannerWidth = 320, bannerHeight = 50;  // the standard banner, in density-independent pixels
     std::string bannerText;
+    std::string bannerLink;  // the advertised game's store page
     bool interstitialShown = false;
-    std::string interstitialTitle, interstitialText;
+    std::string interstitialTitle, interstitialText, interstitialLink;
 };
 
 struct AdsState {
@@ -40,28 +42,32 @@ struct AdsState {
     std::vector<std::weak_ptr<Ads::BannerView::Impl>> banners;  // the last visible one is drawn
     std::vector<std::thread> threads;                           // test completions, joined at the end
     // The pointer: what the current press began on (see AdsOverlay).
-    enum class Press { None, Card, Close, Banner } press = Press::None;
+    enum class Press { None, Card, Close, Action, Banner } press = Press::None;
     ~AdsState();
     // The game's house ads (Content.h) in turn; empty when it has none.
-    std::string houseAd();
+    ContentLibrary::HouseAd houseAd();
 };
 
 // The ad state of the running game (for a window backend and tests).
 AdsState& adsState();
 // Closes the interstitial card (the desktop backend's close control).
 void closeInterstitial();
-// A click on the drawn banner strip: its clicked event, nothing else (house
-// ads open no link by themselves). False when no banner is drawn.
+// A click on the drawn banner strip: its clicked event, then the advertised
+// game's store page opens as a link. False when no banner is drawn.
 bool clickBanner();
+// A tap on the card's call to action: the advertised game's store page opens
+// (the card stays until it is closed). False when no card is shown.
+bool clickInterstitialAction();
 
 // Where the house ads sit on a screen of width x height pixels at dpi dots
 // per inch, in screen pixels (origin bottom-left, as UI rects). The banner
 // strip is the standard banner (dp are pixels at 160 dpi, shrunk to fit the
-// width), centred at the bottom or top edge; the card covers the screen and
-// its close control sits in the top-right corner. Rects of what is not shown
-// are empty.
+// width), centred at the bottom or top edge; the card covers the screen, with
+// its panel in the middle, the call to action in the panel's lower part and
+// the close control in the top-right corner. Rects of what is not shown are
+// empty.
 struct AdsLayout {
-    Rect banner, card, close;
+    Rect banner, card, close, panel, action;
 };
 AdsLayout adsLayout(const AdsDrawState& draw, int width, int height, float dpi);
 
