@@ -178,8 +178,8 @@ TEST(DanceShow, WhilePausedZoomAndThePanelButtonsDoNothingButTheZoomClick) {
     EXPECT_EQ(t.plays(3), 0);
     EXPECT_FALSE(t.active("Canvas/MaximizeButton"));
     EXPECT_EQ(t.g.find("Canvas/ScrollViewBGPanel")->animator()->currentStateName(), panelState);
-    // Not paused, they work.
-    ASSERT_EQ(t.g.run("press ContinueButton\nframes 1\npress MinimizeButton\nseconds 0.5"), "");
+    // Not paused, once the menu has faded out, they work.
+    ASSERT_EQ(t.g.run("press ContinueButton\nseconds 0.3\npress MinimizeButton\nseconds 0.5"), "");
     EXPECT_TRUE(t.active("Canvas/MaximizeButton"));
     EXPECT_FALSE(t.active("Canvas/ScrollViewBGPanel"));
     ASSERT_EQ(t.g.run("press MaximizeButton\nseconds 0.5"), "");
@@ -195,7 +195,7 @@ TEST(DanceShow, PausingWhileZoomedAndContinuingShowsZoomOut) {
     EXPECT_TRUE(t.S().zoomed);
     EXPECT_EQ(Camera::main()->gameObject().animator()->currentStateName(), "cameraAnimation");
     EXPECT_LT(glm::length(Camera::main()->gameObject().transform().position()), glm::length(far));
-    ASSERT_EQ(t.g.run("press PauseButton\nframes 1\npress ContinueButton\nframes 1"), "");
+    ASSERT_EQ(t.g.run("press PauseButton\nframes 1\npress ContinueButton\nseconds 0.3"), "");
     EXPECT_FALSE(sharedPauseFlag());
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_TRUE(t.active("Canvas/ZoomOutButton"));

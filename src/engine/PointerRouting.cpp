@@ -40,12 +40,28 @@ void PointerRouter::sceneEnded() {
     pendingPresses_.clear();
 }
 
+namespace {
+bool within(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+}  // namespace
+
 void PointerRouter::route(Game& game) {
     auto presses = std::move(pendingPresses_);
     pendingPresses_.clear();
-    for (auto& p : presses)
-        if (auto* o = p.get()) pressNow(game, o);
     routeOverlays(game);
+    // A scripted press is a click: behind a panel that has the pointer it does nothing.
+    for (auto& p : presses) {
+        GameObject* o = p.get();
+        if (!o) continue;
+        if (taken_ && !within(o, takenControls_.get())) {
+            Log::info("press " + o->path() + ": behind a panel that has the pointer, nothing happens");
+            continue;
+        }
+        pressNow(game, o);
+    }
     routeUI(game);
 }
 
@@ -94,16 +110,11 @@ void PointerRouter::routeUI(Game& game) {
             return;
         }
     }
-    auto within = [only](GameObject* o) {
-        if (!only) return true;
-        for (GameObject* a = o; a; a = a->parent())
-            if (a == only) return true;
-        return false;
-    };
+    auto inside = [only](GameObject* o) { return !only || within(o, only); };
     auto buttonAt = [&](Vec2 pos) -> GameObject* {
         for (auto* hit : UI::raycastAll(pos)) {
             for (GameObject* o = hit; o; o = o->parent())
-                if (o->ui() && (o->ui()->kind == UIKind::Button || o->ui()->kind == UIKind::Slider)) return within(o) ? o : nullptr;
+                if (o->ui() && (o->ui()->kind == UIKind::Button || o->ui()->kind == UIKind::Slider)) return inside(o) ? o : nullptr;
             return nullptr;  // the topmost element takes the pointer
         }
         return nullptr;

@@ -5,6 +5,7 @@
 
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PointerOverlay.h"
 
 namespace hv {
 
@@ -93,6 +94,8 @@ bool SwipeManager::GetMouseInput() {
 }
 
 Swipe SwipeManager::arrowKeySwipe() {
+    // The arrow keys stand in for a finger: behind a modal panel they do nothing either.
+    if (PointerOverlays::pointerTaken()) return Swipe::None;
     if (Input::getKeyDown(Key::Left)) return Swipe::Left;
     if (Input::getKeyDown(Key::Right)) return Swipe::Right;
     return Swipe::None;

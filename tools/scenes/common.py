@@ -150,8 +150,9 @@ def full_panel(color=(0, 0, 0, 0), raycast=False):
 
 def modal_panel():
     """A full-screen modal panel: while it shows, only the controls inside it
-    answer the pointer and the engine dims the screen behind it."""
-    u = full_panel(raycast=True)
+    answer the pointer and the engine dims the screen behind it (the flag
+    does the blocking, not a backdrop that catches UI ray casts)."""
+    u = full_panel()
     u["modal"] = True
     return u
 
