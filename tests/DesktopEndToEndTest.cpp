@@ -143,9 +143,15 @@ TEST_F(DesktopXvfb, ClickOnTheTrackControlOpensTheMap) {
 TEST_F(DesktopXvfb, EscapeOpensTheQuitPromptAndNoClosesIt) {
     run(x->display(), "xdotool mousemove --window " + window + " 10 10 key Escape");
     ASSERT_TRUE(waitFor([&](const Image& img) { return showsPrompt(img, L); }, 20)) << lastProblem;
+    // The prompt is modal: a click on the home screen's Countdown behind it does nothing.
+    ASSERT_FALSE(L.prompt.box.contains(L.countdown.center()));
+    click(L.countdown.center());
+    EXPECT_FALSE(logSays("scene loaded: countdown", 1.5)) << readFile(dir + "/data/hollyvane.log");
     click(L.prompt.no.center());
     EXPECT_TRUE(waitFor([&](const Image& img) { return !showsPrompt(img, L) && static_cast<bool>(showsHome(img, L)); }, 20)) << lastProblem;
     EXPECT_TRUE(game->running());
+    click(L.countdown.center());  // closed, the same click opens the countdown
+    EXPECT_TRUE(logSays("scene loaded: countdown", 20)) << readFile(dir + "/data/hollyvane.log");
 }
 
 // Centres of controls in window pixels (top-left origin), from the same

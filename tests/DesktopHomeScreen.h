@@ -11,7 +11,7 @@
 namespace hv::desktoptest {
 
 struct HomeLayout {
-    Rect title, track, tree, sky;  // top-left origin, y down
+    Rect title, track, tree, countdown, sky;  // top-left origin, y down
     TouchGoMainMenuCS::Layout prompt;
     Rect promptMargin;  // inside the prompt box, beside its buttons
 };
@@ -28,6 +28,7 @@ inline HomeLayout homeLayout(int w, int h) {
     L.title = rect("Canvas/HomePanel/Title");
     L.track = rect("Canvas/HomePanel/TrackSantaButton");
     L.tree = rect("Canvas/HomePanel/TreeButton");
+    L.countdown = rect("Canvas/HomePanel/CountdownButton");
     L.sky = {0, 0, static_cast<float>(w), static_cast<float>(h) * 0.04f};
     L.prompt = TouchGoMainMenuCS::layout(w, h);
     const Rect& box = L.prompt.box;

@@ -108,6 +108,14 @@ TEST_F(DesktopHouseAds, BannerCardNoticeAndClipboard) {
     Color cross = card.mean({c.x + c.width * 0.4f, c.y + c.height * 0.4f, c.width * 0.2f, c.height * 0.2f});
     Color ring = card.mean({c.x + c.width * 0.2f, c.y + c.height * 0.45f, c.width * 0.1f, c.height * 0.1f});
     EXPECT_GT(brightness(cross), brightness(ring) + 0.3f) << "a white cross in the close control";
+    // The call to action: a gold button on the card; a real click opens the game's store page.
+    Color action = card.mean(
+        down({l.action.x + l.action.width * 0.02f, l.action.y + l.action.height * 0.3f, l.action.width * 0.05f, l.action.height * 0.4f}));
+    EXPECT_GT(action.r, action.b + 0.4f) << "gold";
+    std::string link = g.services().ads->draw.interstitialLink;
+    EXPECT_NE(link.find("play.google.com"), std::string::npos) << link;
+    click({l.action.x + l.action.width / 2, l.action.y + l.action.height / 2});
+    EXPECT_EQ(g.recorder().links, std::vector<nlohmann::json>{link});
     click({l.close.x + l.close.width / 2, l.close.y + l.close.height / 2});
     EXPECT_FALSE(g.services().ads->draw.interstitialShown);
     EXPECT_EQ(g.activeSceneName(), "countdown");

@@ -152,6 +152,79 @@ TEST_F(DesktopWindow, EscapeIsTheBackKeyAndTheQuitPromptIsDrawn) {
     EXPECT_TRUE(desktoptest::showsHome(a, L));
     EXPECT_FALSE(desktoptest::showsPrompt(a, L));
     EXPECT_TRUE(desktoptest::showsPrompt(b, L));
+    // The home screen behind the prompt is dimmed.
+    Color track = a.mean(desktoptest::inset(L.track, 0.1f)), dimmed = b.mean(desktoptest::inset(L.track, 0.1f));
+    EXPECT_LT(desktoptest::luminance(dimmed), desktoptest::luminance(track) * 0.6f);
+}
+
+// A workshop panel made modal in its template: the game behind it is dimmed
+// while it shows, and only then.
+TEST_F(DesktopWindow, TheScreenBehindAModalPanelIsDimmed) {
+    DesktopSession& s = open();
+    Game& g = s.game();
+    g.requestLoad("craneScene");
+    frames(3);
+    std::string file = g.options().dataDir + "/shot.png";
+    // Beside the card: the drop control at the bottom right.
+    Rect drop = g.findAnyByPath("Canvas/DropButton")->ui()->screenRect();
+    Rect where = desktoptest::inset({drop.x, static_cast<float>(g.screen().height) - drop.y - drop.height, drop.width, drop.height}, 0.2f);
+    auto brightness = [&] {
+        EXPECT_EQ(s.backend().saveFrame(g, file, 1), "");
+        desktoptest::Image img;
+        EXPECT_TRUE(img.load(file));
+        return desktoptest::luminance(img.mean(where));
+    };
+    float before = brightness();
+    GameObject* panel = g.findAnyByPath("Canvas/GameOverPanel");
+    panel->setActive(true);
+    frames(1);
+    float during = brightness();
+    panel->setActive(false);
+    frames(1);
+    EXPECT_LT(during, before * 0.6f);
+    EXPECT_NEAR(brightness(), before, 0.02f);
+}
+
+// The home screen's snow falls: captures two seconds apart differ where the
+// flakes were, and the flakes are still on the screen.
+TEST_F(DesktopWindow, HomeScreenCapturesTwoSecondsApartDifferWhereTheSnowIs) {
+    DesktopSession& s = open();
+    Game& g = s.game();
+    frames(2);
+    float h = static_cast<float>(g.screen().height);
+    auto flakes = [&] {
+        std::vector<Rect> out;  // image rects, y down
+        g.forEachObject(
+            [&](GameObject& o) {
+                if (o.ui() && o.path().find("Snowflakes/Snowflake") != std::string::npos) {
+                    Rect r = o.ui()->screenRect();
+                    out.push_back({r.x, h - r.y - r.height, r.width, r.height});
+                }
+            },
+            false);
+        return out;
+    };
+    auto capture = [&](const char* name) {
+        desktoptest::Image img;
+        std::string file = g.options().dataDir + "/" + name;
+        EXPECT_EQ(s.backend().saveFrame(g, file, 1), "");
+        EXPECT_TRUE(img.load(file));
+        return img;
+    };
+    std::vector<Rect> where = flakes();
+    ASSERT_GE(where.size(), 5u);
+    desktoptest::Image a = capture("snow0.png");
+    frames(120);
+    desktoptest::Image b = capture("snow2.png");
+    int changed = 0;
+    for (const Rect& r : where) {
+        Color x = a.mean(r), y = b.mean(r);
+        changed += std::abs(x.r - y.r) + std::abs(x.g - y.g) + std::abs(x.b - y.b) > 0.05f;
+    }
+    EXPECT_GE(changed, static_cast<int>(where.size()) * 3 / 4) << "of " << where.size() << " flakes";
+    int onScreen = 0;
+    for (const Rect& r : flakes()) onScreen += r.y + r.height > 0 && r.y < h;
+    EXPECT_GT(onScreen, 0);
 }
 
 TEST_F(DesktopWindow, CapturesAtAMultipleOfTheScreen) {

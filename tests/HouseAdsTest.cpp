@@ -2,9 +2,11 @@
 // they take the pointer from the controls underneath.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 #include "TestGame.h"
+#include "engine/ContentLibrary.h"
 #include "engine/services/AdsState.h"
 #include "platform/Ads.h"
 #include "services/BannerAdScript.h"
@@ -142,4 +144,70 @@ TEST(HouseAdsPointer, TapOnTheBannerStripIsTheBannersClickNotTheButtonBelow) {
     ASSERT_EQ(g.run(tap(beside) + "\nframes 2"), "");
     EXPECT_EQ(bannerClicks(g), 0);
     EXPECT_EQ(g.game->activeSceneName(), "main");
+}
+
+namespace {
+std::string storeLinkOf(const std::string& shownText) {
+    for (auto& ad : ContentLibrary::houseAds())
+        if (shownText.find(ad.game) != std::string::npos) return ad.storeLink;
+    return "";
+}
+std::vector<std::string> links(test::TestGame& g) { return g.dump()["links"].get<std::vector<std::string>>(); }
+}  // namespace
+
+// Every scene in turn, twice round so that the ads take their turns: the
+// banners and the cards shown promote the maker's other games, never this one.
+TEST(HouseAds, NoAdShownInAnySceneNamesThisGame) {
+    test::TestGame g;
+    g.start();
+    std::set<std::string> shown;
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& scene : g.game->sceneList()) {
+            SCOPED_TRACE(scene);
+            ASSERT_EQ(g.run("load " + scene + "\nframes 3"), "");
+            auto& d = adsState().draw;
+            if (d.bannerVisible) shown.insert(d.bannerText);
+            // A card loaded and shown here, as the scenes' interstitials are.
+            std::shared_ptr<Ads::InterstitialAd> ad;
+            Ads::InterstitialAd::load("unit/1", Ads::AdRequest{},
+                                      [&](std::shared_ptr<Ads::InterstitialAd> a, std::optional<Ads::AdError>) { ad = std::move(a); });
+            ASSERT_TRUE(frameUntil(g, [&] { return ad != nullptr; }));
+            ad->show();
+            shown.insert(d.interstitialTitle + ": " + d.interstitialText);
+            closeInterstitial();
+        }
+    std::string all;
+    for (auto& s : shown) all += s + "\n";
+    EXPECT_EQ(all.find("Hollyvane"), std::string::npos) << all;
+    EXPECT_NE(all.find("house ad: "), std::string::npos) << "banners were shown\n" << all;
+    for (const char* game : {"Frostjig", "Pinewhirl"}) EXPECT_NE(all.find(game), std::string::npos) << game << "\n" << all;
+}
+
+// A tap on the banner strip or on the card's call to action opens the
+// advertised game's store page, as a link; the rest of the card opens nothing.
+TEST(HouseAds, ATapOnTheAdOpensTheAdvertisedGamesStorePage) {
+    test::TestGame g;
+    g.start();
+    ASSERT_EQ(g.run("load northpole"), "");
+    ASSERT_TRUE(frameUntil(g, [] { return adsState().draw.bannerVisible; }));
+    std::string banner = adsState().draw.bannerText;
+    ASSERT_FALSE(storeLinkOf(banner).empty()) << banner;
+    ASSERT_EQ(g.run(tap(layout(g).banner.center())), "");
+    EXPECT_EQ(links(g), std::vector<std::string>{storeLinkOf(banner)});
+
+    std::shared_ptr<Ads::InterstitialAd> ad;
+    Ads::InterstitialAd::load("unit/1", Ads::AdRequest{},
+                              [&](std::shared_ptr<Ads::InterstitialAd> a, std::optional<Ads::AdError>) { ad = std::move(a); });
+    ASSERT_TRUE(frameUntil(g, [&] { return ad != nullptr; }));
+    ad->show();
+    std::string card = adsState().draw.interstitialTitle;
+    AdsLayout l = layout(g);
+    ASSERT_GT(l.action.width, 0);
+    EXPECT_TRUE(l.panel.contains(l.action.center())) << "the call to action sits on the card's panel";
+    ASSERT_EQ(g.run(tap(l.panel.center()) + "\n" + tap({l.card.x + 5, l.card.y + 5})), "");
+    EXPECT_EQ(links(g).size(), 1u) << "the rest of the card opens nothing";
+    ASSERT_EQ(g.run(tap(l.action.center())), "");
+    EXPECT_EQ(links(g), (std::vector<std::string>{storeLinkOf(banner), storeLinkOf(card)}));
+    EXPECT_NE(storeLinkOf(card), storeLinkOf(banner)) << "the card shows the next game in turn";
+    EXPECT_TRUE(adsState().draw.interstitialShown) << "the card stays until it is closed";
 }

@@ -5,10 +5,10 @@
 
 #include "engine/Backend.h"
 #include "engine/GuiPass.h"
+#include "engine/ModalPanels.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/SceneLoader.h"
 #include "engine/SqliteStore.h"
-#include "engine/ModalPanels.h"
 #include "engine/services/AdsOverlay.h"
 #include "engine/services/Services.h"
 #include "platform/Animator.h"

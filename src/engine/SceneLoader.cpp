@@ -323,7 +323,7 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
         const Json& u = j["ui"];
         checkKeys(u, {"kind",    "anchorMin", "anchorMax",    "anchor",    "offset", "size",    "pivot",      "color",
                       "picture", "text",      "fontSize",     "textColor", "align",  "fill",    "fillMethod", "value",
-                      "min",     "max",       "interactable", "raycast",   "alpha",  "onClick", "landscape", "modal"},
+                      "min",     "max",       "interactable", "raycast",   "alpha",  "onClick", "landscape",  "modal"},
                   ctx, "ui");
         auto& ui = obj.addUI();
         ui.kind = choose(u, "kind", UIKind::Panel,

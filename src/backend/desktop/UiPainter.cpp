@@ -457,10 +457,11 @@ void UiPainter::houseAds(ImDrawList* dl, Game& game) {
         text(dl, body, d.interstitialText, ts, static_cast<int>(TextAlign::UpperCenter), true, 1, 6, 1, true);
         Rect a = toGui(l.action, screenH_);
         float ar = a.height * 0.5f;
-        dl->AddRectFilled(ImVec2(a.x, a.y + s * 0.006f), ImVec2(a.x + a.width, a.y + a.height + s * 0.006f), rgba({0.2f, 0.02f, 0.04f, 0.5f}),
-                          ar);
+        dl->AddRectFilled(ImVec2(a.x, a.y + s * 0.006f), ImVec2(a.x + a.width, a.y + a.height + s * 0.006f),
+                          rgba({0.2f, 0.02f, 0.04f, 0.5f}), ar);
         dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(a.x + a.width, a.y + a.height), rgba(gold), ar);
-        fitLine(dl, Rect{a.x + a.width * 0.08f, a.y, a.width * 0.84f, a.height}, "Install", a.height * 0.5f, true, {0.35f, 0.05f, 0.08f, 1}, 1);
+        fitLine(dl, Rect{a.x + a.width * 0.08f, a.y, a.width * 0.84f, a.height}, "Install", a.height * 0.5f, true, {0.35f, 0.05f, 0.08f, 1},
+                1);
         fitLine(dl, {0, h - s * 0.07f, w, s * 0.05f}, "Ad", s * 0.035f, true, white, 0.6f);
         // The close control.
         Rect c = toGui(l.close, screenH_);
@@ -508,9 +509,7 @@ void UiPainter::build(Game& game, float dt) {
     ImGui::NewFrame();
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     // The screen behind a shown modal panel is dimmed, fading with the panel.
-    auto dim = [&](float alpha) {
-        dl->AddRectFilled(ImVec2(0, 0), ImVec2(screenW_, screenH_), rgba(kModalDim, alpha));
-    };
+    auto dim = [&](float alpha) { dl->AddRectFilled(ImVec2(0, 0), ImVec2(screenW_, screenH_), rgba(kModalDim, alpha)); };
     GameObject* modal = topModalPanel(game);
     game.forEachObject(
         [&](GameObject& o) {

@@ -115,7 +115,8 @@ AdsLayout adsLayout(const AdsDrawState& d, int width, int height, float dpi) {
         float side = std::max(48 * dp, 0.11f * std::min(w, h));
         float margin = std::max(12 * dp, 0.03f * std::min(w, h));
         l.close = {w - margin - side, h - margin - side, side, side};
-        float pw = w * 0.84f, ph = std::min(h * 0.46f, pw * 1.05f);
+        // Narrower on a wide screen, clear of the close control.
+        float pw = std::min(w * 0.84f, h * 1.15f), ph = std::min(h * 0.46f, pw * 1.05f);
         l.panel = {(w - pw) / 2, (h - ph) / 2, pw, ph};
         float aw = pw * 0.62f, ah = std::max(ph * 0.15f, std::min(44 * dp, ph * 0.2f));
         l.action = {(w - aw) / 2, l.panel.y + ph * 0.07f, aw, ah};
