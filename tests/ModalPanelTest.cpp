@@ -72,7 +72,9 @@ TEST(ModalPanels, ATapBehindAShownPanelDoesNothingAndAfterItActs) {
         ASSERT_EQ(effect(g), still);
         ASSERT_EQ(g.run(std::string("tap-object ") + c.behind + "\nframes 2"), "");
         EXPECT_NE(effect(g), still) << "the tap acts once the panel is gone";
-        if (g.game->activeSceneName() == c.scene) EXPECT_GT(probe->seen, 0);
+        if (g.game->activeSceneName() == c.scene) {
+            EXPECT_GT(probe->seen, 0);
+        }
     }
 }
 
