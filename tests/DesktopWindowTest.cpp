@@ -344,15 +344,23 @@ TEST_F(DesktopWindow, TrailsFollowWhereTheirObjectWent) {
         for (size_t i = 0; i + 2 < img.rgb.size(); i += 3) n += img.rgb[i] > 200 && img.rgb[i + 1] < 60 && img.rgb[i + 2] < 60;
         return n;
     };
-    int before = redPixels();  // the scene's own red things
+    // The trail's own pixels: the same frame drawn with and without it, so
+    // whatever else on the screen is red (or turns red meanwhile) cancels out.
+    auto trailPixels = [&] {
+        int with = redPixels();
+        tr.enabled = false;
+        int without = redPixels();
+        tr.enabled = true;
+        return with - without;
+    };
     for (int i = 0; i <= 20; ++i) {
         comet->transform().setPosition(centre + cam.right() * (-1.0f + 0.1f * static_cast<float>(i)));
         frames(1);
     }
-    EXPECT_GT(redPixels(), before + 1500);
+    EXPECT_GT(trailPixels(), 1500);
     // Standing still for longer than the trail's time, it shrinks away.
     frames(150);
-    EXPECT_LT(redPixels(), before + 50);
+    EXPECT_LT(trailPixels(), 50);
 }
 
 TEST_F(DesktopWindow, LightsAndFogShadeWhatIsLit) {
