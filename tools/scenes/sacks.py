@@ -48,9 +48,7 @@ def belt():
             deco.append(part("Leg%s%d" % ("L" if side < 0 else "R", k), "box", STEEL, [side * 5.4, (FLOOR_Y - 0.5) / 2, z],
                              [0.35, -FLOOR_Y - 0.5, 0.35]))
     for i, x in enumerate([-1.75, 1.75]):
-        for k in range(int(length / 1.5)):
-            deco.append(part("LaneLine%d_%d" % (i, k), "box", [1, 0.85, 0.3], [x, 0.02, BELT_END + 0.6 + k * 1.5], [0.12, 0.02, 0.8],
-                             unlit=True))
+        deco.append(part("LaneLine%d" % i, "box", [1, 0.85, 0.3], [x, 0.02, mid], [0.12, 0.02, length - 0.4], unlit=True))
     deco.append(part("FrontRoller", "cylinder", STEEL, [0, -0.25, BELT_END], [0.55, 11.2, 0.55], rot=[0, 0, 90]))
     deco.append(part("BackRoller", "cylinder", STEEL, [0, -0.25, BELT_BACK], [0.55, 11.2, 0.55], rot=[0, 0, 90]))
     return [belt, obj("BeltFrame", children=deco)]
@@ -95,9 +93,10 @@ def lane_marks():
 def elves():
     out = []
     for i, x in enumerate([-6.2, 6.2]):
-        # A quad faces -z, towards the camera; flipX turns the figure round.
-        elf = obj("Elf%d" % (i + 1), pos=[x, 1.8, 8.2], scale=[3, 4.5, 1],
-                  mesh={"shape": "quad", "color": [1, 1, 1, 1], "picture": "elf", "unlit": True, "flipX": i == 1},
+        # A quad faces -z, towards the camera; the right-hand elf's is
+        # mirrored so both face the belt, and flipX turns either round.
+        elf = obj("Elf%d" % (i + 1), pos=[x, 1.8, 8.2], scale=[3 if i == 0 else -3, 4.5, 1],
+                  mesh={"shape": "quad", "color": [1, 1, 1, 1], "picture": "elf", "unlit": True},
                   components=[comp("santaSackSceneElfs")])
         stand = part("ElfStand%d" % (i + 1), "box", DARK_WOOD, [x, -0.55, 8.4], [2.4, 0.3, 1.6])
         out += [elf, stand]

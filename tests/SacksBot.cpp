@@ -1,0 +1,52 @@
+// The bot's play of the sack game: it watches the boxes on the belt and swipes
+// the sack into the lane of the one that will reach the end first.
+#include <cmath>
+
+#include "WorkshopBot.h"
+
+namespace hv::test {
+
+namespace {
+// A drag across the middle of the screen, a fifth of its width long.
+std::string swipe(const Bot& b, int direction) {
+    float y = b.height * 0.45f, from = b.width * (0.5f - 0.1f * static_cast<float>(direction)),
+          to = b.width * (0.5f + 0.1f * static_cast<float>(direction));
+    auto at = [&](float x) { return std::to_string(x) + " " + std::to_string(y); };
+    return "touch began " + at(from) + "\nframes 1\ntouch moved " + at((from + to) / 2) + "\nframes 1\ntouch ended " + at(to) +
+           "\nframes 1";
+}
+int lane(float x, float step) { return static_cast<int>(std::lround(x / step)); }
+}  // namespace
+
+bool playSacks(Bot& b) {
+    b.look();
+    for (int look = 0; look < 60 * 60 * 4; ++look) {
+        if (b.visible("Canvas/LevelUnlockedPanel")) return true;
+        if (b.visible("Canvas/GameOverPanel")) return false;
+        const json* sack = nullptr;
+        const json* next = nullptr;
+        for (auto& o : b.d["objects"]) {
+            if (o["name"] == "OpenSack") sack = &o;
+            // Boxes still on their way: above the sack's mouth and not yet past it.
+            if (Bot::startsWith(o["name"], "conveyorBox") && o["position"][1].get<float>() > -0.6f &&
+                (!next || o["position"][2].get<float>() < (*next)["position"][2].get<float>()))
+                next = &o;
+        }
+        if (!sack) return false;
+        float sackX = (*sack)["position"][0];
+        bool moving = (*sack)["animator"]["state"] != "sackIdle" && std::abs(std::abs(sackX) - 3.4f) > 0.01f && std::abs(sackX) > 0.01f;
+        // A player glances at the belt now and then; a box needs almost
+        // three seconds from the chute to the sack.
+        std::string act = "frames 15";
+        if (moving) act = "frames 3";
+        else if (next) {
+            int want = lane((*next)["position"][0].get<float>(), 3.5f), have = lane(sackX, 3.4f);
+            if (want != have) act = swipe(b, want < have ? -1 : 1) + "\nframes 10";
+        }
+        if (b.g.run(act) != "") return false;
+        b.look();
+    }
+    return false;
+}
+
+}  // namespace hv::test
