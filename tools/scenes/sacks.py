@@ -137,7 +137,7 @@ def sack_scene():
     bar = progress_bar()
     bar["ui"].update(anchor=[0, 1], offset=[310, -165])
     canvas["children"][1] = bar
-    objects = [camera([0, 12, -14], [31, 0, 0], [0.1, 0.08, 0.12]), light(), workshop_wall(14, 80, 30, y=4), floor(),
+    objects = [camera([0, 12, -15.5], [30, 0, 0], [0.1, 0.08, 0.12]), light(), workshop_wall(14, 80, 30, y=3), floor(),
                lane_marks()] + belt() + [chutes(), open_sack(), elves(), manager, canvas]
     return {"name": "santaSackScene", "ambient": [0.5, 0.45, 0.45], "objects": objects}
 
