@@ -38,7 +38,8 @@ bool playSacks(Bot& b) {
         // A player glances at the belt now and then; a box needs almost
         // three seconds from the chute to the sack.
         std::string act = "frames 15";
-        if (moving) act = "frames 3";
+        if (moving)
+            act = "frames 3";
         else if (next) {
             int want = lane((*next)["position"][0].get<float>(), 3.5f), have = lane(sackX, 3.4f);
             if (want != have) act = swipe(b, want < have ? -1 : 1) + "\nframes 10";

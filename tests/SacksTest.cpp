@@ -1,6 +1,8 @@
 // The sack game, driven headless through its real scene.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "TestGame.h"
 #include "WorkshopBot.h"
 #include "app/PlayerPrefsManager.h"
@@ -68,10 +70,10 @@ TEST(Sacks, SwipesMoveTheSackOneLaneAndNeverPastTheEdges) {
         const char* state;
     };
     const Case cases[] = {
-        {"L", -1, "sackMoveLeftAnimation"},        {"LL", -1, "sackMoveLeftAnimation"},
-        {"RR", 1, "sackMoveRightAnimation"},       {"RRR", 1, "sackMoveRightAnimation"},
-        {"RL", 0, "sackMoveRightToMidAnimation"},  {"LR", 0, "sackMoveLeftToMidAnimation"},
-        {"llr", 0, "sackMoveLeftToMidAnimation"},  {"", 0, "sackIdle"},
+        {"L", -1, "sackMoveLeftAnimation"},       {"LL", -1, "sackMoveLeftAnimation"},
+        {"RR", 1, "sackMoveRightAnimation"},      {"RRR", 1, "sackMoveRightAnimation"},
+        {"RL", 0, "sackMoveRightToMidAnimation"}, {"LR", 0, "sackMoveLeftToMidAnimation"},
+        {"llr", 0, "sackMoveLeftToMidAnimation"}, {"", 0, "sackIdle"},
     };
     for (const Case& c : cases) {
         Sacks s;
