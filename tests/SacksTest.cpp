@@ -6,6 +6,7 @@
 #include "TestGame.h"
 #include "WorkshopBot.h"
 #include "app/PlayerPrefsManager.h"
+#include "common/SharedPause.h"
 #include "platform/Animator.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
@@ -195,6 +196,25 @@ TEST(Sacks, TheFifthSackReachesTheTargetAndAddsFiftyGifts) {
     EXPECT_EQ(s.score(), "Sacks Sent: 06");
     EXPECT_EQ(Store::getInt("TotalGifts", 0), 57);  // once per pass
     EXPECT_FALSE(s.shown("Canvas/LevelUnlockedPanel"));
+}
+
+TEST(Sacks, PauseIsTheGamesOwnAndSavesAndTheDanceButtonMakesNoClick) {
+    Sacks s;
+    s.quiet();
+    PlayerPrefsManager::S().sackCount = 2;
+    ASSERT_EQ(s.g.run("press Canvas/PauseButton"), "");
+    EXPECT_TRUE(s.manager()->ownPause);
+    EXPECT_FALSE(sharedPauseFlag());
+    EXPECT_EQ(Store::getInt("sackCount", 0), 2);
+    EXPECT_EQ(Time::timeScale(), 0);
+    ASSERT_EQ(s.g.run("press Canvas/PausePanel/Card/ContinueButton"), "");
+    EXPECT_FALSE(s.manager()->ownPause);
+    EXPECT_EQ(Time::timeScale(), 1);
+    s.g.dump();  // forget the clicks so far
+    ASSERT_EQ(s.g.run("call SantaSackSceneManager danceButtonFunction\nframes 1"), "");
+    nlohmann::json d = s.g.dump();
+    EXPECT_EQ(d["scene"], "danceScene");
+    for (auto& e : d["sounds"]) EXPECT_FALSE(e["object"] == "GameManager" && e["index"] == 1) << e.dump();
 }
 
 TEST(Sacks, EachElfTurnsRoundAfterTwoToFourSecondsAndBackThreeLater) {
