@@ -72,6 +72,7 @@ struct Bot {
 
 bool playPacking(Bot& b);
 bool playWrapping(Bot& b);
+bool playSacks(Bot& b);
 bool playCrane(Bot& b);
 
 }  // namespace hv::test

@@ -4,6 +4,10 @@
 #include "workshop/PackingGiftSceneObjectDestroyer.h"
 #include "workshop/PackingGiftsSceneManager.h"
 #include "workshop/PackingGiftsSceneScoreUpdater.h"
+#include "workshop/SackPictures.h"
+#include "workshop/SantaSackSceneConveyorBox.h"
+#include "workshop/SantaSackSceneManager.h"
+#include "workshop/SantaSackSceneOpenSack.h"
 #include "workshop/WorkshopButtons.h"
 #include "workshop/WorkshopSounds.h"
 #include "workshop/WrappingGiftsSceneManager.h"
@@ -11,6 +15,8 @@
 #include "workshop/craneSceneManager.h"
 #include "workshop/craneSceneSackDestroyer.h"
 #include "workshop/craneSceneScoreCounter.h"
+#include "workshop/santaSackSceneElfs.h"
+#include "workshop/santaSackSceneGiftDestroyer.h"
 
 namespace hv {
 
@@ -26,6 +32,12 @@ void registerWorkshopComponents(Registry& r) {
     HV_REGISTER(r, craneSceneManager);
     HV_REGISTER(r, craneSceneScoreCounter);
     HV_REGISTER(r, craneSceneSackDestroyer);
+    addSackPictures();
+    HV_REGISTER(r, SantaSackSceneManager);
+    HV_REGISTER(r, SantaSackSceneConveyorBox);
+    HV_REGISTER(r, SantaSackSceneOpenSack);
+    HV_REGISTER(r, santaSackSceneGiftDestroyer);
+    HV_REGISTER(r, santaSackSceneElfs);
 }
 
 }  // namespace hv

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the screens of the games still to come (santaSackScene,
-runningReindeerScene): the scene's name and a "Home" control (template "HomeButton")."""
+"""Writes the screens of the games still to come (runningReindeerScene):
+the scene's name and a "Home" control (template "HomeButton")."""
 from common import BUTTON_RED, bind, comp, full_panel, obj, rect, run, use_ui
 
-SCENES = ["santaSackScene", "runningReindeerScene"]
+SCENES = ["runningReindeerScene"]
 BACKGROUND = [0.08, 0.1, 0.2]
 
 
