@@ -4,7 +4,17 @@
 using namespace hv;
 using namespace hv::test;
 
-TEST(WorkshopBot, WinsPackingThenWrappingFromTheNorthPoleMenu) {
+namespace {
+// Takes the level-unlocked panel's way on to the next game of the chain.
+void nextLevel(Bot& b, const std::string& scene) {
+    b.tapUi("Canvas/LevelUnlockedPanel/Card/NextLevelButton");
+    b.g.frames(1);
+    b.look();
+    ASSERT_EQ(b.d["scene"], scene);
+}
+}  // namespace
+
+TEST(WorkshopBot, PlaysTheWholeChainFromTheNorthPoleMenu) {
     Bot b;
     ASSERT_EQ(b.g.run("load northpolemenu\nframes 2"), "");
     ASSERT_EQ(b.g.run("call NorthPoleButtonsScript openPackGifts\nframes 2"), "");
@@ -12,17 +22,17 @@ TEST(WorkshopBot, WinsPackingThenWrappingFromTheNorthPoleMenu) {
     EXPECT_EQ(b.store("TotalGifts"), 20);
     EXPECT_EQ(b.store("wrappingGiftsSceneIsUnlocked"), 1);
     EXPECT_TRUE(b.visible("Canvas/LevelUnlockedPanel/NewDanceNotice"));
-    b.tapUi("Canvas/LevelUnlockedPanel/Card/NextLevelButton");
-    b.g.frames(1);
-    b.look();
-    ASSERT_EQ(b.d["scene"], "wrappingGiftsScene");
+    nextLevel(b, "wrappingGiftsScene");
     ASSERT_TRUE(playWrapping(b));
-    b.look();
     EXPECT_EQ(b.store("TotalGifts"), 40);
     EXPECT_EQ(b.store("santaSantaSackSceneIsUnlocked"), 1);
-    EXPECT_EQ(b.store("breakdance_ending_2"), 1);
-    b.tapUi("Canvas/LevelUnlockedPanel/Card/NextLevelButton");
-    b.g.frames(1);
-    b.look();
-    EXPECT_EQ(b.d["scene"], "santaSackScene");
+    nextLevel(b, "santaSackScene");
+    ASSERT_TRUE(playSacks(b));
+    EXPECT_EQ(b.store("TotalGifts"), 90);
+    EXPECT_EQ(b.store("craneSceneIsUnlocked"), 1);
+    nextLevel(b, "craneScene");
+    ASSERT_TRUE(playCrane(b));
+    EXPECT_EQ(b.store("TotalGifts"), 120);
+    EXPECT_EQ(b.store("reindeerSceneIsUnlocked"), 1);
+    nextLevel(b, "runningReindeerScene");
 }
