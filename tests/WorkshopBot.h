@@ -74,5 +74,6 @@ bool playPacking(Bot& b);
 bool playWrapping(Bot& b);
 bool playSacks(Bot& b);
 bool playCrane(Bot& b);
+bool playReindeer(Bot& b);
 
 }  // namespace hv::test

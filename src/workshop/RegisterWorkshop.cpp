@@ -4,6 +4,13 @@
 #include "workshop/PackingGiftSceneObjectDestroyer.h"
 #include "workshop/PackingGiftsSceneManager.h"
 #include "workshop/PackingGiftsSceneScoreUpdater.h"
+#include "workshop/ReindeerSceneCarrortSound.h"
+#include "workshop/ReindeerSceneCarrot.h"
+#include "workshop/ReindeerSceneCarrotDestroyer.h"
+#include "workshop/ReindeerSceneFence.h"
+#include "workshop/ReindeerSceneHurdles.h"
+#include "workshop/ReindeerSceneManager.h"
+#include "workshop/RunningSanta.h"
 #include "workshop/SackPictures.h"
 #include "workshop/SantaSackSceneConveyorBox.h"
 #include "workshop/SantaSackSceneManager.h"
@@ -38,6 +45,13 @@ void registerWorkshopComponents(Registry& r) {
     HV_REGISTER(r, SantaSackSceneOpenSack);
     HV_REGISTER(r, santaSackSceneGiftDestroyer);
     HV_REGISTER(r, santaSackSceneElfs);
+    HV_REGISTER(r, ReindeerSceneManager);
+    HV_REGISTER(r, RunningSanta);
+    HV_REGISTER(r, ReindeerSceneCarrot);
+    HV_REGISTER(r, ReindeerSceneHurdles);
+    HV_REGISTER(r, ReindeerSceneFence);
+    HV_REGISTER(r, ReindeerSceneCarrortSound);
+    HV_REGISTER(r, ReindeerSceneCarrotDestroyer);
 }
 
 }  // namespace hv

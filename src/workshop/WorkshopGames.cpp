@@ -1,17 +1,12 @@
 #include "workshop/WorkshopGame.h"
 
 #include "app/PlayerPrefsManager.h"
-#include "platform/Statics.h"
+#include "workshop/ReindeerSceneManager.h"
 
 namespace hv {
 
 namespace {
 PlayerPrefsManager::Statics& P() { return PlayerPrefsManager::S(); }
-// The reindeer run's carrots are its own manager's; it keeps them here until
-// that game registers its class.
-struct ReindeerPoints {
-    int32_t points = 0;
-};
 }  // namespace
 
 namespace WorkshopGames {
@@ -95,7 +90,7 @@ const WorkshopGame crane{
 const WorkshopGame reindeer{
     .scene = "runningReindeerScene",
     .nextScene = "packingGiftsScene",
-    .count = []() -> int32_t& { return statics<ReindeerPoints>().points; },
+    .count = []() -> int32_t& { return ReindeerSceneManager::S().points; },
     .unlockFlag = nullptr,
     .target = 30,
     .awardFactor = 0,
