@@ -1,6 +1,7 @@
 // The bot's play of the reindeer run: it watches what comes down the track and
-// swipes into the lane with the most carrots ahead and no obstacle close.
+// swipes into the lane with no obstacle close ahead and the most carrots.
 #include <algorithm>
+#include <cstdlib>
 
 #include "WorkshopBot.h"
 
@@ -13,31 +14,46 @@ struct Thing {
     bool obstacle;
 };
 
-// What the bot allows for: the reindeer's body and an obstacle's half
-// widths, the reindeer's reach for a carrot, and one lane change in units
-// of track (the change and the swipe that starts it).
-constexpr float kHit = 10.5f, kReach = 11, kChange = 28, kNear = 14;
+// What the bot allows for: half the reindeer's and an obstacle's widths
+// together, their half depths together, the reindeer's reach for a carrot,
+// the track's speed, and the timing of a lane change (the swipe's release,
+// the glide, and the frames until the bot swipes again).
+constexpr float kHit = 10.5f, kNear = 14, kReach = 11, kSpeed = 80;
+constexpr float kRelease = 3 / 60.0f, kGlide = 0.25f, kStep = 19 / 60.0f;
+constexpr float kHorizon = 200;  // obstacles nearer than this push the bot out of a lane
 
 struct Track {
     float centre = 0, width = 20;
     std::vector<Thing> things;
-    float laneX(int lane) const { return centre + lane * width; }
+    float laneX(float lane) const { return centre + lane * width; }
 
-    // An obstacle across the way from lane a to lane b while getting there
-    // (k changes), or in lane b soon after arriving.
-    bool blocked(int a, int b) const {
-        int k = std::abs(b - a);
-        float lo = std::min(laneX(a), laneX(b)) - kHit, hi = std::max(laneX(a), laneX(b)) + kHit;
-        for (auto& t : things) {
-            if (!t.obstacle || t.dz < -kNear) continue;
-            if (k > 0 && t.x > lo && t.x < hi && t.dz < kNear + k * kChange) return true;
-            if (std::abs(t.x - laneX(b)) < kHit && t.dz < kNear + k * kChange + 45) return true;
+    // Where the runner is t seconds after it starts from lane a for lane b.
+    float runnerX(int a, int b, float t) const {
+        int dir = b > a ? 1 : -1;
+        float lane = static_cast<float>(a);
+        for (int i = 0; i < std::abs(b - a); ++i) {
+            float s = std::clamp((t - kRelease - i * kStep) / kGlide, 0.0f, 1.0f);
+            lane += dir * s * s * (3 - 2 * s);
         }
-        return false;
+        return laneX(lane);
+    }
+    // How far ahead the first obstacle on the way from lane a to lane b is
+    // met; kHorizon when none is near.
+    float firstHit(int a, int b) const {
+        float first = kHorizon;
+        for (auto& t : things) {
+            if (!t.obstacle || t.dz < -kNear || t.dz >= first) continue;
+            for (float s = std::max(0.0f, (t.dz - kNear) / kSpeed); s <= (t.dz + kNear) / kSpeed; s += 0.01f)
+                if (std::abs(t.x - runnerX(a, b, s)) < kHit) {
+                    first = std::min(first, t.dz);
+                    break;
+                }
+        }
+        return first;
     }
     // Carrots the runner reaches in lane b, nearer ones counting more.
     float carrots(int a, int b) const {
-        float arrive = std::abs(b - a) * kChange, score = 0;
+        float arrive = (kRelease + std::abs(b - a) * kStep) * kSpeed, score = 0;
         for (auto& t : things)
             if (!t.obstacle && std::abs(t.x - laneX(b)) < kReach && t.dz > arrive - 4 && t.dz < 260) score += 300 / (t.dz + 60);
         return score;
@@ -48,7 +64,7 @@ struct Track {
 
 bool playReindeer(Bot& b) {
     const char* obstacles[] = {"boxes", "Snowman", "Barrel", "Stone"};
-    for (int look = 0; look < 60 * 300 / 3; ++look) {
+    for (int look = 0; look < 60 * 300 / 6; ++look) {
         b.look();
         if (b.visible("Canvas/LevelUnlockedPanel")) return true;
         if (b.visible("Canvas/GameOverPanel")) return false;
@@ -79,18 +95,20 @@ bool playReindeer(Bot& b) {
         if (resting) {
             float best = -1e9f;
             for (int l = -1; l <= 1; ++l) {
-                float score = track.blocked(lane, l) ? -1000 - std::abs(l - lane) : track.carrots(lane, l) - 0.5f * std::abs(l - lane);
+                float danger = (kHorizon - track.firstHit(lane, l)) * 10;
+                float score = track.carrots(lane, l) - danger - 0.5f * std::abs(l - lane);
                 if (score > best + 0.01f) best = score, want = l;
             }
         }
-        std::string cmd = "frames 3";
+        // A player glances at the track every tenth of a second, and waits
+        // for a lane change to finish before the next swipe.
+        std::string cmd = "frames 6";
         if (want != lane) {
-            // One lane at a time, drawn across the middle of the screen.
             int dir = want < lane ? -1 : 1;
-            float y = b.height * 0.45f, from = b.width / 2 - dir * b.width * 0.2f, to = b.width / 2 + dir * b.width * 0.2f;
+            float y = b.height * 0.3f, from = b.width / 2 - dir * b.width * 0.2f, to = b.width / 2 + dir * b.width * 0.2f;
             cmd = "touch began " + std::to_string(from) + " " + std::to_string(y) + "\nframes 1\ntouch moved " +
                   std::to_string(b.width / 2) + " " + std::to_string(y) + "\nframes 1\ntouch ended " + std::to_string(to) + " " +
-                  std::to_string(y) + "\nframes 1";
+                  std::to_string(y) + "\nframes 16";
         }
         if (b.g.run(cmd) != "") return false;
     }

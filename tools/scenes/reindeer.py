@@ -18,7 +18,7 @@ LANE = 20
 LOOP = 320                # the scenery's jump back: start z (-398) to -718
 SCENERY_Z = -718 + LOOP
 SPAN = (-120, 1020)       # each scenery piece, from its own origin
-SKY = [0.6, 0.7, 0.88]
+SKY = [0.45, 0.57, 0.82]
 TRACK = [0.86, 0.9, 0.97]
 ORANGE = [1.0, 0.5, 0.08]
 LEAF = [0.2, 0.65, 0.15]
@@ -34,8 +34,6 @@ def carrot():
               enumerate([-28, 0, 28])]
     model = obj("Model", rot=[0, 0, 12], children=[
         part("Root", "cone", ORANGE, [0, 0, 0], [3.6, 9, 3.6], rot=[180, 0, 0]),
-        part("Ring1", "cylinder", [0.85, 0.38, 0.05], [0, 1.6, 0], [3.0, 0.25, 3.0]),
-        part("Ring2", "cylinder", [0.85, 0.38, 0.05], [0, -0.8, 0], [2.1, 0.25, 2.1]),
     ] + leaves)
     shadow = part("Shadow", "cylinder", [0.55, 0.6, 0.72], [0, -11.9, 0], [4.5, 0.05, 4.5])
     return obj("Carrot", animator="carrot", collider={"shape": "box", "size": [5, 10, 5], "trigger": True},
@@ -174,14 +172,14 @@ def fence(name, x):
 
 def lane_marks(name, x):
     lo, hi = SPAN
-    return scenery(name, x, [part("Dash%02d" % k, "box", [0.62, 0.72, 0.9], [0, 0.03, z], [0.9, 0.05, 18])
-                             for k, z in enumerate(range(lo, hi + 1, 40))])
+    return scenery(name, x, [part("Dash%02d" % k, "box", [0.62, 0.72, 0.9], [0, 0.03, z], [0.9, 0.05, 36])
+                             for k, z in enumerate(range(lo, hi + 1, 80))])
 
 
 def trees(name, x, side):
     lo, hi = SPAN
     parts = []
-    for k, z in enumerate(range(lo, hi + 1, 80)):
+    for k, z in enumerate(range(lo + 40 * (side > 0), hi + 1, 160)):
         dx = side * (6 if k % 2 else 0)
         h = 26 if k % 2 else 34
         parts += [part("Low%02d" % k, "cone", PINE, [dx, h * 0.3, z], [h * 0.55, h * 0.6, h * 0.55]),
@@ -193,8 +191,8 @@ def trees(name, x, side):
 def track():
     ground = part("Snowfield", "box", SNOW, [0, -0.5, 300], [600, 1, 2200])
     lanes = part("Track", "box", TRACK, [0, -0.45, 300], [72, 1, 2200])
-    hills = [part("Hill%d" % i, "sphere", [0.9, 0.93, 0.99], [x, -20, 900], [w, w * 0.45, 120])
-             for i, (x, w) in enumerate([(-260, 300), (0, 260), (240, 320)])]
+    hills = [part("Hill%d" % i, "sphere", [0.9, 0.93, 0.99], [x, -10, 420], [w, w * 0.32, 60])
+             for i, (x, w) in enumerate([(-230, 260), (-40, 200), (170, 280)])]
     return obj("Track", children=[ground, lanes] + hills)
 
 
@@ -231,7 +229,7 @@ def reindeer_scene():
                                                            {"name": "Message", "ui": {"text": "The reindeer tripped."}}]}]
         if c.get("template") == "LevelUnlockedPanel":
             c["children"] = [{"name": "Card", "children": [{"name": "Title", "ui": {"text": "Well Done!"}}]}]
-    objects = [camera([0, 36, RUNNER_Z - 105], [6, 0, 0], SKY, fov=65), light(),
+    objects = [camera([0, 48, RUNNER_Z - 62], [22, 0, 0], SKY, fov=65), light(),
                track(), fence("FenceLeft", -38), fence("FenceRight", 38),
                lane_marks("LaneDividerLeft", -LANE / 2), lane_marks("LaneDividerRight", LANE / 2),
                trees("TreesLeft", -60, -1), trees("TreesRight", 60, 1),
