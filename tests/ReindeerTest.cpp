@@ -54,7 +54,9 @@ struct Runway {
     // A carrot (or obstacle) put ahead of the runner in its lane, and the
     // frames until it has reached it.
     void comeAlong(const std::string& templ, float y, int frames = 40) {
-        ASSERT_EQ(g.run("spawn " + templ + " " + std::to_string(x("Runner")) + " " + std::to_string(y) + " -360"), "");
+        ASSERT_EQ(g.run("spawn " + templ + " " + std::to_string(x("Runner")) + " " + std::to_string(y) + " " +
+                        std::to_string(g.find("Runner")->transform().position().z + 40)),
+                  "");
         g.frames(frames);
     }
 };
@@ -162,7 +164,8 @@ TEST(ReindeerRun, ACrashStopsEveryMoverAndShowsGameOverAtTimeScaleOne) {
     ASSERT_GE(movers.size(), 5u);
     // A carrot that lands on the fallen reindeer is not eaten; swipes do nothing.
     int before = run().points;
-    ASSERT_EQ(r.g.run("spawn Carrot " + std::to_string(r.x("Runner")) + " 12 -396"), "");
+    float mouth = r.g.find("Runner")->transform().position().z + 4;
+    ASSERT_EQ(r.g.run("spawn Carrot " + std::to_string(r.x("Runner")) + " 12 " + std::to_string(mouth)), "");
     r.swipe(1);
     r.g.frames(60);
     for (size_t i = 0; i < movers.size(); ++i) {

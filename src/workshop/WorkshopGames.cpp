@@ -96,7 +96,7 @@ const WorkshopGame reindeer{
     .awardFactor = 0,
     .startupDelay = 3,
     .scoreText = "Carrots: ",
-    .unlockedText = "A new round of the workshop begins!",
+    .unlockedText = "A new workshop round begins!",
     .startupObjects = {},
     .orientation = Orientation::Portrait,
     .clickSlot = 1,

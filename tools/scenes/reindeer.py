@@ -13,11 +13,11 @@ The shared workshop panels come from workshop.py.
 from common import BLACK, DARK_WOOD, GOLD, PINE, RED, SNOW, WHITE, WOOD, camera, comp, label, obj, part, run, run_controllers
 from workshop import frame_fields, hud, light, progress_bar, startup_card
 
-RUNNER_Z = -400
+RUNNER_Z = -460
 LANE = 20
 LOOP = 320                # the scenery's jump back: start z (-398) to -718
 SCENERY_Z = -718 + LOOP
-SPAN = (-120, 1020)       # each scenery piece, from its own origin
+SPAN = (-140, 1020)       # each scenery piece, from its own origin
 SKY = [0.45, 0.57, 0.82]
 TRACK = [0.86, 0.9, 0.97]
 ORANGE = [1.0, 0.5, 0.08]
@@ -211,12 +211,12 @@ def reindeer_scene():
         comp("WorkshopButtons", also=["Runner"]),
         comp("ScreenLoggerScript"),
     ], audio=[{"clip": "jingle3", "volume": 0.25, "loop": True, "playOnAwake": True}, "click", "levelup"])
-    destroyer = obj("carrotDestroyer", pos=[0, 12, RUNNER_Z - 85],
+    destroyer = obj("carrotDestroyer", pos=[0, 12, RUNNER_Z - 32],
                     collider={"shape": "box", "size": [120, 40, 4]}, components=[comp("ReindeerSceneCarrotDestroyer")])
     sound = obj("CarrotSound", components=[comp("ReindeerSceneCarrortSound")], audio=["eat"])
     swipes = obj("SwipeManager", components=[comp("SwipeManager")])
     bg, txt = startup_card("Swipe left or right to change lanes.\nEat 30 carrots, dodge the obstacles!",
-                           size=(980, 240), offset=(0, 120))
+                           size=(980, 240), offset=(0, 520))
     txt["ui"]["fontSize"] = 50
     canvas = hud([bg, txt], [hint()])
     # The bar sits under the score, so both fit a narrow portrait screen.
