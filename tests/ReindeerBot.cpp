@@ -86,7 +86,8 @@ bool playReindeer(Bot& b) {
         track.width = dividers[1] - dividers[0];
         for (auto& o : b.d["objects"]) {
             const std::string name = o["name"];
-            bool isObstacle = std::any_of(std::begin(obstacles), std::end(obstacles), [&](const char* n) { return Bot::startsWith(name, n); });
+            bool isObstacle =
+                std::any_of(std::begin(obstacles), std::end(obstacles), [&](const char* n) { return Bot::startsWith(name, n); });
             const json* c = Bot::component(o, "ReindeerSceneCarrot");
             bool isCarrot = c && !(*c)["fields"]["eaten"].get<bool>();
             if (isObstacle || isCarrot) track.things.push_back({o["position"][0], o["position"][2].get<float>() - runnerZ, isObstacle});

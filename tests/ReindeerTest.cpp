@@ -127,7 +127,8 @@ TEST(ReindeerRun, TheThirtiethCarrotEndsThePassOnceAndContinuePlaysOn) {
     EXPECT_EQ(Store::getInt("time"), 6);
     EXPECT_EQ(Store::getInt("hiphop_dancing_11"), 1);
     EXPECT_EQ(Store::getInt("TotalGifts"), 120);
-    for (const char* k : {"sackCount", "sledgeCount", "craneSceneIsUnlocked", "reindeerSceneIsUnlocked"}) EXPECT_EQ(Store::getInt(k, -1), 0) << k;
+    for (const char* k : {"sackCount", "sledgeCount", "craneSceneIsUnlocked", "reindeerSceneIsUnlocked"})
+        EXPECT_EQ(Store::getInt(k, -1), 0) << k;
     EXPECT_EQ(PlayerPrefsManager::currentChainGame(), "packingGiftsScene");
 
     ASSERT_EQ(r.g.run("press Canvas/LevelUnlockedPanel/Card/ContinueButton"), "");
@@ -140,6 +141,27 @@ TEST(ReindeerRun, TheThirtiethCarrotEndsThePassOnceAndContinuePlaysOn) {
     ASSERT_EQ(r.g.run("press Canvas/PauseButton\npress Canvas/PausePanel/Card/RestartButton\nframes 1"), "");
     EXPECT_EQ(r.g.dump()["scene"], "runningReindeerScene");
     EXPECT_EQ(run().points, 0);
+}
+
+TEST(ReindeerRun, AnEatenCarrotFeedsOnceAndCountsInItsWaveUntilItIsGone) {
+    Runway r;
+    r.quiet();
+    run().carrotCount = 1;  // the test's carrot is the last of its wave
+    float mouth = r.g.find("Runner")->transform().position().z + 4;
+    ASSERT_EQ(r.g.run("spawn Carrot " + std::to_string(r.x("Runner")) + " 12 " + std::to_string(mouth) + "\nframes 2"), "");
+    ASSERT_EQ(run().points, 1);
+    Ref<GameObject> c(Objects::findWithPrefix("Carrot").at(0));
+    EXPECT_EQ(c->animator()->currentStateName(), "carrotDisappearAnimation");
+    // Brushing the reindeer again while it fades feeds nothing more.
+    c->getComponent<ReindeerSceneCarrot>()->onTriggerEnter(*r.g.find("Runner/Reindeer"));
+    EXPECT_EQ(run().points, 1);
+    EXPECT_EQ(run().carrotCount, 1);
+    for (int i = 0; i < 90 && c; ++i) r.g.frames(1);
+    ASSERT_FALSE(c);
+    // Gone, it ends its wave: the next ten come one a frame.
+    r.g.frames(12);
+    EXPECT_EQ(run().carrotCount, 10);
+    EXPECT_EQ(Objects::findWithPrefix("Carrot").size(), 10u);
 }
 
 TEST(ReindeerRun, ACrashStopsEveryMoverAndShowsGameOverAtTimeScaleOne) {
@@ -160,7 +182,8 @@ TEST(ReindeerRun, ACrashStopsEveryMoverAndShowsGameOverAtTimeScaleOne) {
     std::vector<std::pair<Ref<GameObject>, Vec3>> movers;
     std::vector<std::string> names;
     for (const char* n : {"Carrot", "Stone", "FenceLeft", "LaneDividerRight", "TreesLeft"})
-        for (auto* o : Objects::findWithPrefix(n)) movers.push_back({Ref<GameObject>(o), o->transform().position()}), names.push_back(o->path());
+        for (auto* o : Objects::findWithPrefix(n))
+            movers.push_back({Ref<GameObject>(o), o->transform().position()}), names.push_back(o->path());
     ASSERT_GE(movers.size(), 5u);
     // A carrot that lands on the fallen reindeer is not eaten; swipes do nothing.
     int before = run().points;
@@ -203,7 +226,8 @@ TEST(ReindeerRun, NoBackKeyAndTheMenuReloadsTheStoredCounts) {
 
 TEST(ReindeerRun, TheBotRunsThePassToItsEnd) {
     test::Bot b;
-    for (const char* k : {"wrappingGiftsSceneIsUnlocked", "santaSantaSackSceneIsUnlocked", "craneSceneIsUnlocked", "reindeerSceneIsUnlocked"})
+    for (const char* k :
+         {"wrappingGiftsSceneIsUnlocked", "santaSantaSackSceneIsUnlocked", "craneSceneIsUnlocked", "reindeerSceneIsUnlocked"})
         ASSERT_EQ(b.g.run(std::string("store set ") + k + " 1"), "");
     ASSERT_EQ(b.g.run("store set sledgeCount 10\nstore set TotalGifts 120\nload northpolemenu\nframes 2"), "");
     ASSERT_EQ(b.g.run("call NorthPoleButtonsScript openFeedReindeer\nframes 2"), "");

@@ -13,8 +13,6 @@ void ReindeerSceneCarrortSound::update() {
     if (!sounds.empty()) sounds[0]->play();
 }
 
-void ReindeerSceneCarrortSound::describe(ClassBuilder<ReindeerSceneCarrortSound>& c) {
-    c.classField("play", &Statics::play);
-}
+void ReindeerSceneCarrortSound::describe(ClassBuilder<ReindeerSceneCarrortSound>& c) { c.classField("play", &Statics::play); }
 
 }  // namespace hv
