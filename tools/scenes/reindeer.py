@@ -189,7 +189,7 @@ def trees(name, x, side):
 
 
 def track():
-    ground = part("Snowfield", "box", SNOW, [0, -0.5, 300], [600, 1, 2200])
+    ground = part("Snowfield", "box", SNOW, [0, -0.5, 300], [2400, 1, 2200])
     lanes = part("Track", "box", TRACK, [0, -0.45, 300], [72, 1, 2200])
     hills = [part("Hill%d" % i, "sphere", [0.9, 0.93, 0.99], [x, -10, 420], [w, w * 0.32, 60])
              for i, (x, w) in enumerate([(-230, 260), (-40, 200), (170, 280)])]
@@ -218,6 +218,8 @@ def reindeer_scene():
     bg, txt = startup_card("Swipe left or right to change lanes.\nEat 30 carrots, dodge the obstacles!",
                            size=(980, 240), offset=(0, 520))
     txt["ui"]["fontSize"] = 50
+    for o in (bg, txt):
+        o["ui"]["landscape"] = {"offset": [0, 250]}  # over the far track there too, below the score
     canvas = hud([bg, txt], [hint()])
     # The bar sits under the score, so both fit a narrow portrait screen.
     bar = progress_bar()
