@@ -5,7 +5,6 @@
 #include "app/MenuPictures.h"
 #include "app/NorthPoleButtonsScript.h"
 #include "app/ObjectClicker.h"
-#include "app/PlaceholderScreen.h"
 #include "app/PlayerPrefsManager.h"
 #include "app/ScreenLoggerScript.h"
 #include "app/TouchGoMainMenuCS.h"
@@ -26,7 +25,6 @@ void registerAppComponents(Registry& r) {
     HV_REGISTER(r, DelmeCapScript);
     HV_REGISTER(r, ObjectClicker);
     HV_REGISTER(r, NorthPoleButtonsScript);
-    HV_REGISTER(r, PlaceholderScreen);
     HV_REGISTER(r, FallingSnowflake);
 }
 
