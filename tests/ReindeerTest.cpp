@@ -143,6 +143,20 @@ TEST(ReindeerRun, TheThirtiethCarrotEndsThePassOnceAndContinuePlaysOn) {
     EXPECT_EQ(run().points, 0);
 }
 
+// The thirtieth carrot and a crash in the same physics step: the crash's panel
+// alone, and the pass is not ended under it.
+TEST(ReindeerRun, ACrashInTheTickOfTheLastCarrotShowsOnlyGameOver) {
+    Runway r;
+    Store::setInt("time", 2);
+    r.quiet();
+    run().points = 30;
+    RunningSanta::S().isDead = true;
+    r.g.frames(2);
+    EXPECT_TRUE(r.shown("Canvas/GameOverPanel"));
+    EXPECT_FALSE(r.shown("Canvas/LevelUnlockedPanel"));
+    EXPECT_EQ(Store::getInt("time"), 2);
+}
+
 TEST(ReindeerRun, AnEatenCarrotFeedsOnceAndCountsInItsWaveUntilItIsGone) {
     Runway r;
     r.quiet();

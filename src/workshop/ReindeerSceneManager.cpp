@@ -2,6 +2,7 @@
 
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "workshop/RunningSanta.h"
 
 namespace hv {
 
@@ -29,7 +30,8 @@ void ReindeerSceneManager::start() {
 void ReindeerSceneManager::update() {
     auto& s = S();
     refreshScore();
-    if (s.points >= game->target && s.unlockCheck) {
+    // A crash in the tick of the last carrot wins: one panel, never both.
+    if (s.points >= game->target && s.unlockCheck && !RunningSanta::S().isDead) {
         s.unlockCheck = false;
         endPass();
     }
