@@ -35,7 +35,7 @@ struct Hub {
 TEST(Hub, AFreshInstallShowsNoGiftsAndTheStoredTotalOtherwise) {
     Hub fresh;
     EXPECT_EQ(fresh.g.find("Canvas/GiftsBox/TotalGifts")->ui()->text, "Gifts\n0");
-    for (auto* hidden : {"Canvas/backToMenuButton", "Canvas/turnSoundOnButton", "Canvas/LevelsImage", "Canvas/LoadingPanel"})
+    for (auto* hidden : {"Canvas/LevelsImage/backToMenuButton", "Canvas/turnSoundOnButton", "Canvas/LevelsImage", "Canvas/LoadingPanel"})
         EXPECT_FALSE(fresh.active(hidden)) << hidden;
     EXPECT_TRUE(Screen::neverSleep());
     Store::setInt("TotalGifts", 140);
@@ -99,12 +99,12 @@ TEST(Hub, TheLevelsPictureComesUpAndGoesAway) {
     Hub t;
     ASSERT_EQ(t.g.run("press LevelsButton\nseconds 0.5"), "");
     EXPECT_TRUE(t.active("Canvas/LevelsImage"));
-    EXPECT_TRUE(t.active("Canvas/backToMenuButton"));
+    EXPECT_TRUE(t.active("Canvas/LevelsImage/backToMenuButton"));
     EXPECT_FALSE(t.active("Canvas/Lights"));
     ASSERT_EQ(t.g.run("press backToMenuButton\nseconds 0.5"), "");
     EXPECT_TRUE(t.active("Canvas/Lights"));
     EXPECT_TRUE(t.active("Canvas/Stockings"));
-    EXPECT_FALSE(t.active("Canvas/backToMenuButton"));
+    EXPECT_FALSE(t.active("Canvas/LevelsImage/backToMenuButton"));
     EXPECT_FALSE(t.active("Canvas/LevelsImage"));
     ASSERT_EQ(t.g.run("press LevelsButton\nseconds 0.5\npress LevelsImage\nframes 1"), "");
     EXPECT_FALSE(t.active("Canvas/LevelsImage"));

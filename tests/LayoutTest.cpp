@@ -1,11 +1,14 @@
 // Screen layouts from the dump at phone, tall phone, tablet and desktop
 // shapes: no two controls overlap, the village's pickable things stay in
-// sight of the card and the top bar, and the home screen's back-key rules
-// around the privacy policy.
+// sight of the card and the top bar, the games' screens and panels keep
+// their controls apart, on the screen and readable, and the home screen's
+// back-key rules around the privacy policy.
 #include <gtest/gtest.h>
 
 #include "TestGame.h"
 #include "app/TouchGoMainMenuCS.h"
+#include "engine/ModalPanels.h"
+#include "platform/UI.h"
 
 using namespace hv;
 
@@ -43,11 +46,14 @@ std::vector<Box> visible(const nlohmann::json& dump, std::initializer_list<const
 
 bool inside(const std::string& child, const std::string& parent) { return child.rfind(parent + "/", 0) == 0; }
 
-// Every pair of visible buttons and texts that overlap, one of them not
-// inside the other; each box must also lie on the screen.
-std::vector<std::string> clashes(const nlohmann::json& dump, const ScreenShape& s) {
+// Every pair of visible buttons and texts (and the elements named in also)
+// that overlap, one of them not inside the other; each box must also lie on
+// the screen.
+std::vector<std::string> clashes(const nlohmann::json& dump, const ScreenShape& s, const std::vector<std::string>& also = {}) {
     std::vector<std::string> out;
     auto boxes = visible(dump, {"button", "text"});
+    for (auto& u : dump["ui"])
+        if (u["visible"].get<bool>() && std::find(also.begin(), also.end(), u["path"]) != also.end()) boxes.push_back(boxOf(u));
     for (size_t i = 0; i < boxes.size(); ++i) {
         auto& a = boxes[i];
         if (a.x < -0.5f || a.y < -0.5f || a.x + a.w > s.w + 0.5f || a.y + a.h > s.h + 0.5f) out.push_back(a.path + " off the screen");
@@ -60,7 +66,92 @@ std::vector<std::string> clashes(const nlohmann::json& dump, const ScreenShape& 
     return out;
 }
 
+// Behind a shown modal panel the screen is dimmed and nothing answers, so
+// only the topmost panel's own controls count there.
+nlohmann::json inTopPanel(test::TestGame& g, nlohmann::json dump) {
+    GameObject* top = topModalPanel(*g.game);
+    if (!top) return dump;
+    const std::string panel = top->path();
+    nlohmann::json kept = nlohmann::json::array();
+    for (auto& u : dump["ui"])
+        if (inside(u["path"], panel)) kept.push_back(u);
+    dump["ui"] = kept;
+    return dump;
+}
+
+// Visible texts and captions smaller than a phone can show readably.
+std::vector<std::string> tooSmall(test::TestGame& g, const nlohmann::json& dump) {
+    const int kSmallestFont = 32;  // reference pixels, the short side being 1080
+    std::vector<std::string> out;
+    for (auto& u : dump["ui"]) {
+        if (!u["visible"].get<bool>() || (u["kind"] != "text" && u["kind"] != "button")) continue;
+        auto* ui = g.find(u["path"])->ui();
+        if (!ui->text.empty() && ui->fontSize < kSmallestFont) out.push_back(u["path"].get<std::string>() + " " + std::to_string(ui->fontSize));
+    }
+    return out;
+}
+
 }  // namespace
+
+// Each game screen and each of its panels as a new player meets them.
+TEST(Layout, GameScreensAndPanelsKeepControlsApartOnScreenAndReadable) {
+    struct Case {
+        const char* scene;
+        const char* state;
+        std::string script;  // run after the load
+        std::vector<const char*> show;  // objects shown by the test, as the game shows them
+    };
+    const std::string danceOn = "set SantaDanceSceneManager tapCount 100\nframes 40\n";
+    const std::vector<const char*> corners = {"Canvas/TopLeftButton", "Canvas/TopRightButton", "Canvas/ButtomLeftButton",
+                                              "Canvas/BottomRightButton"};
+    const Case cases[] = {
+        {"menuScene", "hub", "", {}},
+        {"menuScene", "levels", "press Canvas/LevelsButton\nframes 30", {}},
+        {"menuScene", "muted", "press Canvas/turnSoundOffButton\nframes 1", {}},
+        {"danceScene", "warm-up, every corner", "", corners},
+        {"danceScene", "show, every corner", danceOn, corners},
+        {"danceScene", "show, list down", danceOn + "press Canvas/ScrollViewBGPanel/MinimizeButton\nframes 40", {}},
+        {"danceScene", "zoomed", danceOn + "press Canvas/ZoomButton\nframes 40", {}},
+        {"danceScene", "paused", danceOn + "press Canvas/PauseButton\nframes 40", {}},
+        {"danceScene", "locked dance", danceOn + "press Canvas/ScrollViewBGPanel/breakdance_1990_1\nframes 1", {}},
+        {"SoccerCharacterSelect", "select", "", {}},
+        {"SoccerCharacterSelect", "locked kicker", "press Canvas/NextButton\nframes 1", {}},
+        {"SoccerCharacterSelect", "quit prompt", "press Canvas/QuitButton\nframes 1", {}},
+        {"SoccerGamePlay", "aim", "", {}},
+        {"SoccerGamePlay", "gauge", "press Canvas/AimPad/Aim3\nframes 5", {}},
+        {"SoccerGamePlay", "message", "", {"Canvas/MessageBox"}},
+        {"SoccerGamePlay", "quit prompt", "press Canvas/QuitButton\nframes 1", {}},
+    };
+    const char* workshops[] = {"packingGiftsScene", "wrappingGiftsScene", "craneScene"};
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const char* w : workshops) {
+        all.push_back({w, "startup message", "", {}});
+        all.push_back({w, "playing", "seconds 5.5", {}});
+        all.push_back({w, "paused", "seconds 5.5\npress Canvas/PauseButton\nframes 40", {}});
+        all.push_back({w, "level unlocked", "", {"Canvas/LevelUnlockedPanel", "Canvas/LevelUnlockedPanel/NewDanceNotice"}});
+        all.push_back({w, "game over", "", {"Canvas/GameOverPanel"}});
+    }
+    for (const Case& c : all) {
+        for (auto& s : kShapes) {
+            SCOPED_TRACE(std::string(c.scene) + ", " + c.state + ", " + s.name);
+            test::TestGame g;
+            g.opts.screen = {s.w, s.h, 420};
+            g.start();
+            ASSERT_EQ(g.run(std::string("load ") + c.scene + "\nframes 2\n" + c.script), "");
+            for (const char* path : c.show) {
+                ASSERT_TRUE(g.find(path)) << path;
+                g.find(path)->setActive(true);
+            }
+            ASSERT_EQ(g.run("frames 1"), "");
+            // Some games turn the screen.
+            const ScreenShape shown{g.game->screen().width, g.game->screen().height, s.name};
+            auto d = inTopPanel(g, g.dump());
+            // A text under a progress bar cannot be read either.
+            EXPECT_EQ(clashes(d, shown, {"Canvas/ProgressBar"}), std::vector<std::string>{});
+            EXPECT_EQ(tooSmall(g, d), std::vector<std::string>{});
+        }
+    }
+}
 
 TEST(Layout, HomeAndPolicyControlsDoNotOverlap) {
     for (auto& s : kShapes) {

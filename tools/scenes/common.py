@@ -136,6 +136,14 @@ def rect(kind, anchor=None, offset=None, size=None, **extra):
     return u
 
 
+def landscape(o, **rect_keys):
+    """Gives an object's UI rectangle a second placement for screens wider
+    than tall (anchor, anchorMin, anchorMax, offset, size, pivot; keys left
+    out keep the portrait values). Animations move the portrait one only."""
+    o["ui"]["landscape"] = rect_keys
+    return o
+
+
 def bind(target, component, op, arg=None):
     b = {"target": target, "component": component, "op": op}
     if arg is not None:

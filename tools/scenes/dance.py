@@ -8,13 +8,13 @@ import math
 import os
 
 from common import (BLACK, BUTTON_BLUE, BUTTON_GREEN, BUTTON_RED, GOLD, NIGHT, RED, SKIN, SNOW, WHITE, _out_root,
-                    _stamp, _write, bind, button, camera, comp, full_panel, label, mesh, modal_panel,
+                    _stamp, _write, bind, button, camera, comp, full_panel, label, landscape, mesh, modal_panel,
                     obj, part, rect, run)
 
 MANAGER = "DanceManager"
 HUB = "Hub"
 PANEL_BG = [0.06, 0.09, 0.2, 0.93]
-LOCK_BG = [0.02, 0.03, 0.08, 0.5]
+LOCK_BG = [0.02, 0.03, 0.08, 0.35]
 
 # ---------------------------------------------------------------- the dances
 
@@ -262,48 +262,100 @@ def dance_floor():
 
 # ---------------------------------------------------------------- dance show UI
 
-def corner(name, anchor, offset):
-    return button(name, anchor, offset, [240, 240], "TAP!", [0.95, 0.75, 0.1, 1],
-                  [bind(MANAGER, "SantaDanceSceneManager", "buttonClick")], font=70, textColor=[0.3, 0.05, 0.05, 1])
-
-
-TITLES = ["Breakdance 1990", "Break Ending", "Break Ending II", "Freezes", "Headspin", "Headspin Start", "Disco Point",
-          "Chicken", "Shuffle Clap", "Raise the Roof", "Running Man", "Body Roll", "Kick Line", "Jazz Turn",
-          "Salsa Basic", "Salsa Turn", "Salsa Side", "Cross Body", "Arm Wave"]
-
-
-def dance_label(i):
-    """A readable caption for a dance's button: its number and what it is."""
-    return "%d %s" % (i + 1, TITLES[i])
-
-
-def dance_button(i, name):
-    cols, w, h, gap = 4, 252, 76, 6
-    r, c = divmod(i, cols)
-    x = -((cols - 1) * (w + gap)) / 2 + c * (w + gap)
-    y = 255 - 84 - h / 2 - r * (h + gap)
-    b = obj(name, ui=rect("button", [0.5, 0.5], [x, y], [w, h], color=[0.7, 0.12, 0.16, 1], text="",
-                          onClick=[bind(MANAGER, "DanceList", "danceListButtonsFunction"), bind(MANAGER, "DanceList", "OKAY")]),
-            children=[
-                label("Caption", [0.5, 0.5], [0, 12], [w - 8, 44], dance_label(i), font=26),
-                obj("Lock", ui=rect("image", [0.5, 0.5], [0, 0], [w, h], color=LOCK_BG, raycast=False), children=[
-                    label("LockText", [0.5, 0.5], [0, -20], [w, 30], "LOCKED", font=22, color=GOLD + [1]),
-                ]),
-            ])
+def corner(name, anchor, offset, landscape_offset=None):
+    b = button(name, anchor, offset, [240, 240], "TAP!", [0.95, 0.75, 0.1, 1],
+               [bind(MANAGER, "SantaDanceSceneManager", "buttonClick")], font=70, textColor=[0.3, 0.05, 0.05, 1])
+    if landscape_offset is not None:
+        b["ui"]["landscape"] = {"offset": landscape_offset}
     return b
 
 
+TITLES = ["Windmill", "Break Ending", "Spin Ending", "Freezes", "Headspin", "Spin Start", "Disco Point",
+          "Chicken", "Shuffle Clap", "Raise Roof", "Running Man", "Body Roll", "Kick Line", "Jazz Turn",
+          "Salsa Basic", "Salsa Turn", "Salsa Side", "Cross Body", "Arm Wave"]
+
+# The dance list: a grid of 4 columns on a portrait screen, 5 on a landscape
+# one (where the list must stay below Santa's feet), under a header row. The
+# panel itself is an invisible strip along the bottom of the screen that the
+# list's animations slide; the grid and its backdrop are placed in it.
+CELL_W, CELL_H, CELL_GAP, HEADER_H, LIST_MARGIN = 252, 92, 8, 80, 22
+LIST_BOTTOM = 5
+
+
+def list_grid(cols):
+    rows = -(-len(DANCE_LIST) // cols)
+    width = cols * CELL_W + (cols - 1) * CELL_GAP + 2 * LIST_MARGIN
+    height = rows * CELL_H + (rows - 1) * CELL_GAP + HEADER_H + LIST_MARGIN
+    return cols, width, height
+
+
+PORTRAIT_LIST, LANDSCAPE_LIST = list_grid(4), list_grid(5)
+LIST_TOP = PORTRAIT_LIST[2] + LIST_BOTTOM
+
+
+def cell_offset(i, grid):
+    cols, _, height = grid
+    r, c = divmod(i, cols)
+    x = -((cols - 1) * (CELL_W + CELL_GAP)) / 2 + c * (CELL_W + CELL_GAP)
+    y = LIST_BOTTOM + height - HEADER_H - CELL_H / 2 - r * (CELL_H + CELL_GAP)
+    return [x, y]
+
+
+def in_list(o, portrait, landscape, size=None):
+    """Places o in the list strip (bottom centre) by its portrait and
+    landscape offsets."""
+    o["ui"].update(anchor=[0.5, 0], offset=portrait)
+    if size is not None:
+        o["ui"]["size"] = size
+    o["ui"]["landscape"] = {"offset": landscape}
+    return o
+
+
+def dance_label(i):
+    """A readable caption for a dance's button."""
+    return TITLES[i]
+
+
+def dance_button(i, name):
+    b = obj(name, ui=rect("button", [0.5, 0], [0, 0], [CELL_W, CELL_H], color=[0.7, 0.12, 0.16, 1], text="",
+                          onClick=[bind(MANAGER, "DanceList", "danceListButtonsFunction"), bind(MANAGER, "DanceList", "OKAY")]),
+            children=[
+                label("Caption", [0.5, 0.5], [0, 17], [CELL_W - 8, 44], dance_label(i), font=32),
+                obj("Lock", ui=rect("image", [0.5, 0.5], [0, 0], [CELL_W, CELL_H], color=LOCK_BG, raycast=False), children=[
+                    label("LockText", [0.5, 0.5], [0, -24], [CELL_W, 36], "LOCKED", font=32, color=GOLD + [1]),
+                ]),
+            ])
+    return in_list(b, cell_offset(i, PORTRAIT_LIST), cell_offset(i, LANDSCAPE_LIST))
+
+
+def header(grid):
+    """Where the header's title, Games and minimise controls sit for a grid."""
+    _, width, height = grid
+    y = LIST_BOTTOM + height - HEADER_H / 2 - 4
+    right = width / 2 - LIST_MARGIN
+    return {"title": [-width / 2 + LIST_MARGIN + 300, y], "min": [right - 55, y], "games": [right - 110 - 20 - 125, y]}
+
+
 def dance_panel():
+    p, l = header(PORTRAIT_LIST), header(LANDSCAPE_LIST)
+    backdrop = in_list(obj("ListBackdrop", ui=rect("panel", color=PANEL_BG, raycast=True)),
+                       [0, LIST_BOTTOM + PORTRAIT_LIST[2] / 2], [0, LIST_BOTTOM + LANDSCAPE_LIST[2] / 2],
+                       size=[PORTRAIT_LIST[1], PORTRAIT_LIST[2]])
+    backdrop["ui"]["landscape"]["size"] = [LANDSCAPE_LIST[1], LANDSCAPE_LIST[2]]
+    title = label("Title", None, None, [600, 70], "Pick a dance", font=44, color=GOLD + [1], align="middle-left")
+    minimize = button("MinimizeButton", None, None, [110, 70], "v", BUTTON_BLUE,
+                      [bind(MANAGER, "SantaDanceSceneManager", "minimizePanel")], font=44)
+    games = button("PlayGamesButton", None, None, [250, 70], "Games", BUTTON_GREEN,
+                   [bind(MANAGER, "SantaDanceSceneManager", "playFunction")], font=36)
     buttons = [dance_button(i, n) for i, n in enumerate(DANCE_LIST)]
-    return obj("ScrollViewBGPanel", animator="danceList",
-               ui=rect("panel", [0.5, 0], [0, 258], [1070, 510], color=PANEL_BG, raycast=True),
-               children=[
-                   label("Title", [0.5, 1], [-180, -40], [600, 70], "Pick a dance", font=44, color=GOLD + [1]),
-                   button("MinimizeButton", [1, 1], [-70, -42], [110, 70], "v", BUTTON_BLUE,
-                          [bind(MANAGER, "SantaDanceSceneManager", "minimizePanel")], font=44),
-                   button("PlayGamesButton", [1, 1], [-260, -42], [250, 70], "Games", BUTTON_GREEN,
-                          [bind(MANAGER, "SantaDanceSceneManager", "playFunction")], font=36),
-               ] + buttons)
+    strip = rect("panel", None, [0, 0], [0, LIST_TOP], anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0],
+                 color=[0, 0, 0, 0], raycast=False)
+    return obj("ScrollViewBGPanel", animator="danceList", ui=strip, children=[
+        backdrop,
+        in_list(title, p["title"], l["title"]),
+        in_list(minimize, p["min"], l["min"]),
+        in_list(games, p["games"], l["games"]),
+    ] + buttons)
 
 
 def pause_menu():
@@ -330,16 +382,26 @@ def play_more_panel():
     ])
 
 
+def loading_text():
+    """The warm-up's line with the bar's frame as its child, so the frame goes
+    when the text goes (the bar itself is only no longer drawn)."""
+    t = label("LoadingText", [0.5, 0], [0, 340], [1000, 100], "Warm up! Tap the gold buttons", font=52, color=GOLD + [1])
+    t["children"] = [obj("LoadingBarBack", ui=rect("image", [0.5, 0.5], [0, -170], [450, 80], color=[0.3, 0.24, 0.4, 0.95],
+                                                   raycast=False))]
+    return t
+
+
 def dance_canvas():
     m = "SantaDanceSceneManager"
     return obj("Canvas", ui=full_panel(), children=[
-        label("LoadingText", [0.5, 0], [0, 340], [1000, 100], "Warm up! Tap the gold buttons", font=48, color=GOLD + [1]),
-        obj("LoadingBarBack", ui=rect("image", [0.5, 0], [0, 170], [450, 80], color=[0.1, 0.1, 0.2, 0.9])),
+        loading_text(),
         obj("LoadingBar", ui=rect("image", [0.5, 0], [0, 170], [430, 60], color=[0.95, 0.75, 0.1, 1], fill=0)),
         corner("TopLeftButton", [0, 1], [160, -300]),
         corner("TopRightButton", [1, 1], [-160, -300]),
-        corner("ButtomLeftButton", [0, 0], [160, 160]),
-        corner("BottomRightButton", [1, 0], [-160, 160]),
+        # A bottom corner button can still show when the list pops up: on a
+        # portrait screen they wait above the list, on a landscape one beside it.
+        corner("ButtomLeftButton", [0, 0], [160, LIST_TOP + 140], [160, 160]),
+        corner("BottomRightButton", [1, 0], [-160, LIST_TOP + 140], [-160, 160]),
         button("PauseButton", [1, 1], [-110, -90], [170, 120], "II", BUTTON_BLUE, [bind(MANAGER, m, "pauseFunction")], font=56),
         button("ZoomButton", [0, 1], [130, -90], [220, 120], "Zoom", BUTTON_GREEN, [bind(MANAGER, m, "zoomButtonFunction")], font=44),
         button("ZoomOutButton", [0, 1], [130, -90], [220, 120], "Back", BUTTON_GREEN, [bind(MANAGER, m, "zoomButtonFunction")],
@@ -380,15 +442,15 @@ def dance_list_controller():
     return {"states": {
                 "Dance List popup Animation": {"clip": {"length": 0.35, "curves": [
                     {"property": "active", "keys": [[0, True]]},
-                    {"property": "ui.offset.y", "interpolation": "smooth", "keys": [[0, -300], [0.35, 258]]}]}},
+                    {"property": "ui.offset.y", "interpolation": "smooth", "keys": [[0, -LIST_TOP], [0.35, 0]]}]}},
                 "Dance List Panel Animation": {"clip": {"length": 0.35, "curves": [
-                    {"property": "ui.offset.y", "interpolation": "smooth", "keys": [[0, 258], [0.35, -300]]},
+                    {"property": "ui.offset.y", "interpolation": "smooth", "keys": [[0, 0], [0.35, -LIST_TOP]]},
                     {"property": "active", "keys": [[0, True], [0.35, False]]}]}},
             }}
 
 
 def camera_controller():
-    far, near = CAMERA_FAR, [0, 1.75, -4.3]
+    far, near = CAMERA_FAR, [0, 1.5, -5.2]
     """Zooms the camera in on Santa and back out."""
     return {"states": {
                 "cameraAnimation": {"clip": {"length": 0.6, "curves": [
@@ -402,7 +464,7 @@ def camera_controller():
 
 def lights():
     colours = [[1, 0.25, 0.25, 1], [0.3, 0.85, 0.4, 1], [1, 0.85, 0.25, 1], [0.35, 0.6, 1, 1]]
-    kids = [obj("Wire", ui=rect("image", [0.5, 1], [0, -28], [1080, 6], color=[0.1, 0.3, 0.12, 1]))]
+    kids = [obj("Wire", ui=rect("image", None, [0, -28], [0, 6], anchorMin=[0, 1], anchorMax=[1, 1], color=[0.1, 0.3, 0.12, 1]))]
     for i in range(11):
         kids.append(obj("Bulb%d" % (i + 1), ui=rect("image", [i / 10.0, 1], [0, -52 - (i % 2) * 14], [34, 50],
                                                     color=colours[i % 4])))
@@ -422,15 +484,29 @@ def stockings():
 
 
 def levels_image():
+    """The levels picture over the hub. It is modal: the hub behind it is
+    dimmed and does not answer until the picture has gone; its Back control
+    sits just below it."""
     games = ["Packing gifts", "Wrapping gifts", "Filling sacks", "Crane loading", "Reindeer run"]
     rows = [label("Step%d" % (i + 1), [0.5, 0.5], [0, 190 - i * 100], [700, 80], "%d  %s" % (i + 1, g), font=44)
             for i, g in enumerate(games)]
+    back = button("backToMenuButton", [0.5, 0], [0, -90], [420, 130], "Back", BUTTON_RED,
+                  [bind(HUB, "MainMenuManager", "closeLevelsImageFunction")])
     return obj("LevelsImage", animator="hubPanels",
-               ui=rect("button", [0.5, 0.5], [0, 60], [820, 820], color=[0.1, 0.18, 0.4, 0.98], text="",
+               ui=rect("button", [0.5, 0.5], [0, 60], [820, 820], color=[0.1, 0.18, 0.4, 0.98], text="", modal=True,
+                       picture="ui-rounded",
                        onClick=[bind(HUB, "MainMenuManager", "turnOffLevelImage")]),
                children=[label("LevelsTitle", [0.5, 1], [0, -70], [760, 90], "The workshop levels", font=52,
                                color=GOLD + [1])] + rows + [
-                   label("LevelsHint", [0.5, 0], [0, 60], [760, 70], "Each target opens the next game", font=32)])
+                   label("LevelsHint", [0.5, 0], [0, 60], [760, 70], "Each target opens the next game", font=32), back])
+
+
+def hub_button(name, x, y, text, color, op, font):
+    """One of the hub's four big buttons; on a landscape screen the grid sits
+    lower, below the gift total."""
+    b = button(name, [0.5, 0.5], [x, y], [440, 150], text, color, [bind(HUB, "MainMenuManager", op)], font=font)
+    b["ui"]["landscape"] = {"offset": [x, y - 120]}
+    return b
 
 
 def menu_scene():
@@ -438,24 +514,21 @@ def menu_scene():
     canvas = obj("Canvas", ui=full_panel([0.06, 0.1, 0.24, 1]), children=[
         lights(),
         stockings(),
-        label("HubTitle", [0.5, 1], [0, -190], [700, 110], "Workshop Games", font=72, color=GOLD + [1]),
-        obj("GiftsBox", ui=rect("image", [0.5, 1], [0, -370], [420, 180], color=[0.55, 0.06, 0.1, 1]), children=[
+        # The title sits below the sound control's row, the gift total below it.
+        landscape(label("HubTitle", [0.5, 1], [0, -290], [700, 110], "Workshop Games", font=72, color=GOLD + [1]),
+                  offset=[0, -230]),
+        landscape(obj("GiftsBox", ui=rect("image", [0.5, 1], [0, -480], [420, 180], color=[0.55, 0.06, 0.1, 1]), children=[
             label("TotalGifts", [0.5, 0.5], [0, 0], [400, 180], "Gifts\n0", font=56),
-        ]),
-        button("PlayButton", [0.5, 0.5], [-240, -20], [440, 150], "Play", BUTTON_GREEN, [bind(HUB, m, "playButtonFunction")], font=60),
-        button("DanceButton", [0.5, 0.5], [240, -20], [440, 150], "Dance show", BUTTON_RED, [bind(HUB, m, "danceButtonFunction")],
-               font=56),
-        button("LevelsButton", [0.5, 0.5], [-240, -190], [440, 150], "Levels", BUTTON_BLUE, [bind(HUB, m, "showLevelsImage")],
-               font=56),
-        button("ShareButton", [0.5, 0.5], [240, -190], [440, 150], "Share", [0.5, 0.3, 0.65, 0.95],
-               [bind(HUB, m, "shareButtonFunction")], font=56),
+        ]), offset=[0, -410]),
+        hub_button("PlayButton", -240, -20, "Play", BUTTON_GREEN, "playButtonFunction", 60),
+        hub_button("DanceButton", 240, -20, "Dance show", BUTTON_RED, "danceButtonFunction", 56),
+        hub_button("LevelsButton", -240, -190, "Levels", BUTTON_BLUE, "showLevelsImage", 56),
+        hub_button("ShareButton", 240, -190, "Share", [0.5, 0.3, 0.65, 0.95], "shareButtonFunction", 56),
         button("turnSoundOffButton", [1, 1], [-130, -150], [200, 110], "Sound", BUTTON_BLUE,
                [bind(HUB, m, "turnSoundOffButtonFunction")], font=40),
         button("turnSoundOnButton", [1, 1], [-130, -150], [200, 110], "Muted", [0.4, 0.4, 0.45, 0.95],
                [bind(HUB, m, "turnSoundOnButtonFunction")], font=40),
         levels_image(),
-        button("backToMenuButton", [0.5, 0.5], [0, -440], [420, 130], "Back", BUTTON_RED,
-               [bind(HUB, m, "closeLevelsImageFunction")]),
         obj("LoadingPanel", animator="hubPanels", ui=full_panel([0.03, 0.05, 0.14, 1], raycast=True), children=[
             label("LoadingLabel", [0.5, 0.5], [0, 0], [900, 140], "Loading...", font=80, color=GOLD + [1])]),
     ])

@@ -266,12 +266,14 @@ def character_select():
         top_button("HomeButton", [0, 1], [130, -90], "Home", BUTTON_RED, c("_Home"), width=200),
         obj("GiftsBadge", ui=rect("panel", [1, 1], [-160, -90], [280, 110], color=PANEL), children=[
             label("GiftsText", [0.5, 0.5], [0, 0], [270, 100], "No gifts yet", font=44, color=[1, 0.85, 0.3, 1])]),
-        label("Title", [0.5, 1], [0, -90], [480, 110], "Santa Soccer", font=58, color=[1, 1, 1, 1]),
-        label("SubTitle", [0.5, 1], [0, -215], [900, 80], "Choose your kicker", font=48, color=[1, 0.9, 0.55, 1]),
+        # Dark letters: white and pale gold were lost against the pale sky.
+        label("Title", [0.5, 1], [0, -90], [480, 110], "Santa Soccer", font=58, color=[0.06, 0.1, 0.3, 1]),
+        label("SubTitle", [0.5, 1], [0, -215], [900, 80], "Choose your kicker", font=48, color=[0.6, 0.05, 0.1, 1]),
         button("NextButton", [1, 0.62], [-140, 0], [230, 150], "Next \u00bb", BUTTON_GOLD, c("_NextCharacter"), font=50),
-        obj("Info", active=False, ui=rect("panel", [1, 0], [-330, 370], [620, 400], color=PANEL), children=[
-            label("LockTitle", [0.5, 1], [0, -45], [580, 70], "\u2744 Locked \u2744", font=48, color=[1, 0.8, 0.3, 1]),
-            label("InfoText", [0.5, 0.5], [0, -35], [580, 310], "", font=40)]),
+        # Narrow and at the right edge, so the kicker on his stand stays in sight on a 3:4 screen.
+        obj("Info", active=False, ui=rect("panel", [1, 0], [-255, 370], [470, 400], color=PANEL), children=[
+            label("LockTitle", [0.5, 1], [0, -45], [440, 70], "\u2744 Locked \u2744", font=48, color=[1, 0.8, 0.3, 1]),
+            label("InfoText", [0.5, 0.5], [0, -35], [440, 310], "", font=40)]),
         button("PlayButton", [0.5, 0], [0, 290], [520, 170], "Play", BUTTON_GREEN, c("_Play"), font=76),
     ] + [button(name, [0.5, 0], [-445 + 178 * i, 90], [170, 110], text, color, binds, font=34)
          for i, (name, text, color, binds) in enumerate([
@@ -359,7 +361,7 @@ def penalty():
                                              color=[0.2, 0.9, 0.35, 1], raycast=False)),
                       obj("ZoneHigh", ui=rect("image", anchorMin=[0.4, 0.78], anchorMax=[0.55, 1], size=[0, 0],
                                               color=[0.2, 0.9, 0.35, 1], raycast=False)),
-                      label("GaugeHint", [0.5, 1], [0, 45], [520, 60], "Stop in the green", font=36)]),
+                      label("GaugeHint", [0.5, 1], [0, 45], [460, 60], "Stop in the green", font=36)]),
         button("ShootButton", [1, 0], [-285, 170], [480, 150], "Shoot!", BUTTON_RED, f("_ShootAccuracy"), font=66),
         quit_prompt(game, (game, "FootballScript", "_Quit")),
     ])

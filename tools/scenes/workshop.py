@@ -101,8 +101,12 @@ def progress_bar():
                                fill=0, fillMethod="horizontal", raycast=False))
     fill["ui"]["size"] = [-12, -12]
     del fill["ui"]["anchor"]
-    return obj("ProgressBar", ui=rect("panel", [0.5, 1], [60, -85], [560, 50], color=[0.1, 0.08, 0.15, 0.85], raycast=False),
-               children=[fill])
+    bar = obj("ProgressBar", ui=rect("panel", [0.5, 1], [60, -85], [560, 50], color=[0.1, 0.08, 0.15, 0.85], raycast=False),
+              children=[fill])
+    # On a landscape screen the bar sits right of the score, clear of it on a
+    # 4:3 screen too.
+    bar["ui"]["landscape"] = {"anchor": [0, 1], "offset": [940, -85], "size": [560, 50]}
+    return bar
 
 
 def shared_templates():
@@ -366,7 +370,7 @@ def colour_buttons():
                ("yellowButton", "Yellow", [1, 0.92156863, 0.015686275, 1], [0.25, 0.2, 0])]
     out = []
     for i, (name, text, colour, text_colour) in enumerate(colours):
-        b = button(name, [0.5, 0], [(i - 2) * 330, 110], [290, 150], text, colour,
+        b = button(name, [0.5, 0], [(i - 2) * 270, 110], [250, 150], text, colour,
                    [bind("GameManager", "WrappingGiftsSceneManager", name)], font=54, picture="ui-rounded")
         b["ui"]["textColor"] = rgba(text_colour)
         out.append(b)
@@ -520,7 +524,8 @@ def crane_scene():
     bar = progress_bar()
     bar["ui"].update(anchor=[0, 1], offset=[310, -165])
     canvas["children"][1] = bar
-    objects = [camera([0, 1.5, -17], [0, 0, 0], [0.12, 0.16, 0.32]), light(), crane_yard(), crane(), mover, zone,
+    # Far enough back that both towers stay in sight on a 9:19.5 phone.
+    objects = [camera([0, 1.5, -19], [0, 0, 0], [0.12, 0.16, 0.32]), light(), crane_yard(), crane(), mover, zone,
                catcher, manager, canvas]
     return {"name": "craneScene", "ambient": [0.55, 0.55, 0.6], "objects": objects}
 
