@@ -528,6 +528,10 @@ def menu_scene():
                [bind(HUB, m, "turnSoundOffButtonFunction")], font=40),
         button("turnSoundOnButton", [1, 1], [-130, -150], [200, 110], "Muted", [0.4, 0.4, 0.45, 0.95],
                [bind(HUB, m, "turnSoundOnButtonFunction")], font=40),
+        # A tree fills the tall screens' floor between the stockings; a
+        # landscape screen has no room for it.
+        landscape(obj("HubTree", ui=rect("image", [0.5, 0], [0, 250], [360, 360], picture="ui-tree", raycast=False)),
+                  size=[0, 0]),
         levels_image(),
         obj("LoadingPanel", animator="hubPanels", ui=full_panel([0.03, 0.05, 0.14, 1], raycast=True), children=[
             label("LoadingLabel", [0.5, 0.5], [0, 0], [900, 140], "Loading...", font=80, color=GOLD + [1])]),
