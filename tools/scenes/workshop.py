@@ -14,7 +14,7 @@ yard fits a portrait screen and widens for a landscape one.
 import math
 
 from common import (BLACK, DARK_WOOD, GOLD, PINE, RED, SNOW, WHITE, WOOD, bind, button, camera, comp, full_panel, label,
-                    modal_panel, obj, part, rect, rgba, run, run_controllers, use)
+                    landscape, modal_panel, obj, part, rect, rgba, run, run_controllers, use)
 
 CREAM = [0.98, 0.95, 0.88, 0.98]
 CARD_TITLE = [0.6, 0.05, 0.08, 1]
@@ -101,16 +101,19 @@ def progress_bar():
                                fill=0, fillMethod="horizontal", raycast=False))
     fill["ui"]["size"] = [-12, -12]
     del fill["ui"]["anchor"]
-    bar = obj("ProgressBar", ui=rect("panel", [0.5, 1], [60, -85], [560, 50], color=[0.1, 0.08, 0.15, 0.85], raycast=False),
-              children=[fill])
-    # On a landscape screen the bar sits right of the score, clear of it on a
-    # 4:3 screen too.
-    bar["ui"]["landscape"] = {"anchor": [0, 1], "offset": [940, -85], "size": [560, 50]}
-    return bar
+    return obj("ProgressBar", ui=rect("panel", [0.5, 1], [60, -85], [560, 50], color=[0.1, 0.08, 0.15, 0.85], raycast=False),
+               children=[fill])
+
+
+def progress_bar_template():
+    """The bar's template: on a landscape screen the bar sits right of the
+    score, clear of it on a 4:3 screen too (scenes that place their own copy
+    of progress_bar() keep their placement)."""
+    return landscape(progress_bar(), anchor=[0, 1], offset=[940, -85])
 
 
 def shared_templates():
-    return [pause_menu(), level_unlocked_panel(), game_over_panel(), pause_button(), score_text(), progress_bar()]
+    return [pause_menu(), level_unlocked_panel(), game_over_panel(), pause_button(), score_text(), progress_bar_template()]
 
 
 def hud(startup, extra=()):
