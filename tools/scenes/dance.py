@@ -404,8 +404,9 @@ def dance_canvas():
         corner("BottomRightButton", [1, 0], [-160, LIST_TOP + 140], [-160, 160]),
         button("PauseButton", [1, 1], [-110, -90], [170, 120], "II", BUTTON_BLUE, [bind(MANAGER, m, "pauseFunction")], font=56),
         button("ZoomButton", [0, 1], [130, -90], [220, 120], "Zoom", BUTTON_GREEN, [bind(MANAGER, m, "zoomButtonFunction")], font=44),
-        button("ZoomOutButton", [0, 1], [130, -90], [220, 120], "Back", BUTTON_GREEN, [bind(MANAGER, m, "zoomButtonFunction")],
-               font=44),
+        # "Back" read as leaving the show.
+        button("ZoomOutButton", [0, 1], [150, -90], [260, 120], "Zoom out", BUTTON_GREEN,
+               [bind(MANAGER, m, "zoomButtonFunction")], font=40),
         dance_panel(),
         button("MaximizeButton", [0.5, 0], [0, 90], [420, 120], "Dances", BUTTON_RED, [bind(MANAGER, m, "maximizePanel")], font=48),
         play_more_panel(),
@@ -450,7 +451,7 @@ def dance_list_controller():
 
 
 def camera_controller():
-    far, near = CAMERA_FAR, [0, 1.5, -5.2]
+    far, near = CAMERA_FAR, [0, 1.75, -5.2]
     """Zooms the camera in on Santa and back out."""
     return {"states": {
                 "cameraAnimation": {"clip": {"length": 0.6, "curves": [
@@ -493,8 +494,7 @@ def levels_image():
     back = button("backToMenuButton", [0.5, 0], [0, -90], [420, 130], "Back", BUTTON_RED,
                   [bind(HUB, "MainMenuManager", "closeLevelsImageFunction")])
     return obj("LevelsImage", animator="hubPanels",
-               ui=rect("button", [0.5, 0.5], [0, 60], [820, 820], color=[0.1, 0.18, 0.4, 0.98], text="", modal=True,
-                       picture="ui-rounded",
+               ui=rect("button", [0.5, 0.5], [0, 60], [820, 820], color=[0.1, 0.18, 0.4, 1], text="", modal=True,
                        onClick=[bind(HUB, "MainMenuManager", "turnOffLevelImage")]),
                children=[label("LevelsTitle", [0.5, 1], [0, -70], [760, 90], "The workshop levels", font=52,
                                color=GOLD + [1])] + rows + [
