@@ -14,7 +14,7 @@ yard fits a portrait screen and widens for a landscape one.
 import math
 
 from common import (BLACK, DARK_WOOD, GOLD, PINE, RED, SNOW, WHITE, WOOD, bind, button, camera, comp, full_panel, label,
-                    landscape, modal_panel, obj, part, rect, rgba, run, run_controllers, use)
+                    landscape, modal_panel, obj, part, rect, rgba, run, run_controllers, use, use_ui)
 
 CREAM = [0.98, 0.95, 0.88, 0.98]
 CARD_TITLE = [0.6, 0.05, 0.08, 1]
@@ -360,8 +360,11 @@ def packing_scene():
                                      pausebutton="Canvas/PauseButton")], audio=["wrong"])
     floor = part("Floor", "box", WOOD, [0, -7.2, 2], [40, 1, 8])
     table = part("Table", "box", DARK_WOOD, [0, -6.9, 3.2], [30, 0.3, 1.5])
+    canvas = hud([bg, txt, arrow])
+    # The count shows from the start, not only once play begins after the startup message.
+    canvas["children"][0] = use_ui("ScoreText", text="Gifts Collected: 00")
     objects = [camera([0, 0, -10], [0, 0, 0], [0.1, 0.08, 0.12]), light(), workshop_wall(4, 40, 20), floor, table,
-               manager, catch_all, hud([bg, txt, arrow])]
+               manager, catch_all, canvas]
     return {"name": "packingGiftsScene", "ambient": [0.5, 0.45, 0.45], "objects": objects}
 
 
