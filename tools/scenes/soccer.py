@@ -351,7 +351,8 @@ def penalty():
         ]),
         obj("MessageBox", active=False, ui=rect("panel", [0.5, 0.62], [0, 0], [800, 250], color=PANEL), children=[
             label("ScoredText", [0.5, 0.5], [0, 0], [770, 230], "", font=46)]),
-        obj("AimPad", ui=rect("panel", [0, 0], [290, 220], [540, 380], color=[0, 0, 0, 0]), children=[
+        # Low enough that its caption clears the kicker's boots on a 3:4 screen.
+        obj("AimPad", ui=rect("panel", [0, 0], [290, 200], [540, 380], color=[0, 0, 0, 0]), children=[
             label("AimCaption", [0.5, 1], [0, -25], [520, 60], "Pick your shot", font=40, color=[1, 1, 1, 1])] + pad),
         obj("Gauge", ui=rect("slider", [1, 0], [-285, 330], [480, 60], color=[1, 0.6, 0.15, 1], min=0, max=2, value=0,
                              raycast=False),
