@@ -86,7 +86,8 @@ std::vector<std::string> tooSmall(test::TestGame& g, const nlohmann::json& dump)
     for (auto& u : dump["ui"]) {
         if (!u["visible"].get<bool>() || (u["kind"] != "text" && u["kind"] != "button")) continue;
         auto* ui = g.find(u["path"])->ui();
-        if (!ui->text.empty() && ui->fontSize < kSmallestFont) out.push_back(u["path"].get<std::string>() + " " + std::to_string(ui->fontSize));
+        if (!ui->text.empty() && ui->fontSize < kSmallestFont)
+            out.push_back(u["path"].get<std::string>() + " " + std::to_string(ui->fontSize));
     }
     return out;
 }
@@ -98,7 +99,7 @@ TEST(Layout, GameScreensAndPanelsKeepControlsApartOnScreenAndReadable) {
     struct Case {
         const char* scene;
         const char* state;
-        std::string script;  // run after the load
+        std::string script;             // run after the load
         std::vector<const char*> show;  // objects shown by the test, as the game shows them
     };
     const std::string danceOn = "set SantaDanceSceneManager tapCount 100\nframes 40\n";
@@ -122,7 +123,7 @@ TEST(Layout, GameScreensAndPanelsKeepControlsApartOnScreenAndReadable) {
         {"SoccerGamePlay", "message", "", {"Canvas/MessageBox"}},
         {"SoccerGamePlay", "quit prompt", "press Canvas/QuitButton\nframes 1", {}},
     };
-    const char* workshops[] = {"packingGiftsScene", "wrappingGiftsScene", "craneScene"};
+    const char* workshops[] = {"packingGiftsScene", "wrappingGiftsScene", "santaSackScene", "craneScene", "runningReindeerScene"};
     std::vector<Case> all(std::begin(cases), std::end(cases));
     for (const char* w : workshops) {
         all.push_back({w, "startup message", "", {}});

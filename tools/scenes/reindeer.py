@@ -216,7 +216,7 @@ def reindeer_scene():
     sound = obj("CarrotSound", components=[comp("ReindeerSceneCarrortSound")], audio=["eat"])
     swipes = obj("SwipeManager", components=[comp("SwipeManager")])
     bg, txt = startup_card("Swipe left or right to change lanes.\nEat 30 carrots, dodge the obstacles!",
-                           size=(980, 240), offset=(0, 520))
+                           size=(980, 240), offset=(0, 300))
     txt["ui"]["fontSize"] = 50
     for o in (bg, txt):
         o["ui"]["landscape"] = {"offset": [0, 250]}  # over the far track there too, below the score
