@@ -2,17 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <map>
-#include <mutex>
-#include <optional>
-#include <regex>
-#include <sstream>
-#include <vector>
+#include <cstdio>
 
 #include "engine/Game.h"
-#include "engine/NumberText.h"
 #include "engine/http/ImageCodec.h"
+#include "engine/http/MapCanvas.h"
+#include "engine/http/MapLayers.h"
+#include "engine/http/MapQuery.h"
 
 namespace hv {
 
@@ -21,293 +17,40 @@ namespace {
 constexpr const char* kPath = "/maps/api/staticmap";
 constexpr double kMaxMercatorLat = 85.05112878;
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kEarthRadius = 6378137;  // metres, the game's sphere
 
-struct LatLng {
-    double lat, lng;
-};
-struct Rgba {
-    uint8_t r, g, b, a;
-};
-enum class MarkerKind { Player, Santa, Other };
-struct Marker {
-    MarkerKind kind = MarkerKind::Other;
-    std::vector<LatLng> at;
-};
-struct PathSpec {
-    Rgba color{0, 0, 255, 255};
-    int weight = 5;
-    std::vector<LatLng> points;
-};
-struct MapQuery {
-    LatLng center{0, 0};
-    int width = 0, height = 0;
-    std::optional<int> zoom;
-    std::vector<Marker> markers;
-    std::vector<PathSpec> paths;
-};
+// Near zooms draw the 1:50m outlines as they are, far ones the simplified set.
+constexpr int kFineFromZoom = 5;
+constexpr int kStatesFromZoom = 4;
+constexpr int kHintsFromZoom = 7;
 
-struct BadQuery {
-    std::string why;
-};
+const Rgba kOcean{170, 211, 223, 255}, kLand{242, 239, 233, 255}, kCoast{120, 150, 160, 255}, kGrid{255, 255, 255, 110},
+    kState{175, 160, 175, 255}, kInk{52, 52, 60, 255}, kSoftInk{105, 100, 110, 255}, kHalo{255, 255, 255, 235},
+    kPlayerBlue{26, 115, 232, 255}, kSantaRed{211, 47, 47, 255};
 
 HttpAnswer text(long status, const std::string& body) { return {status, body + "\n", "text/plain"}; }
-
-std::string percentDecode(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '%') {
-            out += s[i];
-            continue;
-        }
-        if (i + 2 >= s.size() || !std::isxdigit(static_cast<unsigned char>(s[i + 1])) ||
-            !std::isxdigit(static_cast<unsigned char>(s[i + 2])))
-            throw BadQuery{"bad percent-encoding"};
-        out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-        i += 2;
-    }
-    return out;
-}
-
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t p; (p = s.find(sep, start)) != std::string::npos; start = p + 1) out.push_back(s.substr(start, p - start));
-    out.push_back(s.substr(start));
-    return out;
-}
-
-double number(const std::string& s, const char* what) {
-    if (!isDecimal(s, 40)) throw BadQuery{std::string("bad number for ") + what + ": \"" + clipped(s) + "\""};
-    double v = std::strtod(s.c_str(), nullptr);
-    if (!std::isfinite(v)) throw BadQuery{std::string("number out of range for ") + what};
-    return v;
-}
-
-int integer(const std::string& s, const char* what, int lo, int hi) {
-    if (s.empty() || s.size() > 6 || !std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-        throw BadQuery{std::string("bad ") + what + ": \"" + clipped(s) + "\""};
-    int v = std::stoi(s);
-    if (v < lo || v > hi) throw BadQuery{std::string(what) + " out of range"};
-    return v;
-}
-
-std::optional<LatLng> location(const std::string& s) {
-    auto parts = split(s, ',');
-    if (parts.size() != 2) return std::nullopt;
-    return LatLng{number(parts[0], "latitude"), number(parts[1], "longitude")};
-}
-
-Rgba color(const std::string& s) {
-    static const std::map<std::string, Rgba> names = {{"black", {0, 0, 0, 255}},
-                                                      {"blue", {0, 0, 255, 255}},
-                                                      {"red", {255, 0, 0, 255}},
-                                                      {"green", {0, 160, 0, 255}},
-                                                      {"white", {255, 255, 255, 255}}};
-    if (auto it = names.find(s); it != names.end()) return it->second;
-    static const std::regex hex("0x([0-9a-fA-F]{6}|[0-9a-fA-F]{8})");
-    if (s.size() > 10 || !std::regex_match(s, hex)) throw BadQuery{"bad colour \"" + clipped(s) + "\""};
-    unsigned long v = std::stoul(s.substr(2), nullptr, 16);
-    if (s.size() == 8) return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255};
-    return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
-}
-
-// "style:value" items and "lat,lng" points, separated by "|".
-template <class Style>
-std::vector<LatLng> styledPoints(const std::string& value, Style style) {
-    std::vector<LatLng> pts;
-    for (auto& item : split(value, '|')) {
-        auto colon = item.find(':');
-        if (colon != std::string::npos && colon > 0 && std::all_of(item.begin(), item.begin() + static_cast<long>(colon), [](char c) {
-                return std::isalpha(static_cast<unsigned char>(c));
-            })) {
-            if (!pts.empty()) throw BadQuery{"style after a location"};
-            style(item.substr(0, colon), item.substr(colon + 1));
-            continue;
-        }
-        auto p = location(item);
-        if (!p) throw BadQuery{"bad location \"" + item + "\""};
-        pts.push_back(*p);
-    }
-    return pts;
-}
-
-MapQuery parse(const std::string& query) {
-    MapQuery q;
-    bool haveCenter = false, haveSize = false;
-    std::map<std::string, int> seen;
-    for (auto& part : split(query, '&')) {
-        auto eq = part.find('=');
-        if (part.empty() || eq == std::string::npos || eq == 0) throw BadQuery{"bad query part \"" + part + "\""};
-        std::string key = part.substr(0, eq);
-        std::string value = percentDecode(part.substr(eq + 1));
-        if (key != "markers" && key != "path" && seen[key]++) throw BadQuery{"repeated parameter " + key};
-        if (key == "center") {
-            auto c = location(value);
-            if (!c) throw BadQuery{"center must be LAT,LNG"};
-            q.center = *c;
-            haveCenter = true;
-        } else if (key == "size") {
-            auto x = value.find('x');
-            if (x == std::string::npos) throw BadQuery{"size must be WxH"};
-            q.width = integer(value.substr(0, x), "width", 1, 1280);
-            q.height = integer(value.substr(x + 1), "height", 1, 1280);
-            haveSize = true;
-        } else if (key == "zoom") {
-            q.zoom = integer(value, "zoom", 0, 21);
-        } else if (key == "maptype") {
-            if (value != "roadmap" && value != "terrain" && value != "satellite" && value != "hybrid") throw BadQuery{"bad maptype"};
-        } else if (key == "sensor") {
-            if (value != "true" && value != "false") throw BadQuery{"sensor must be true or false"};
-        } else if (key == "format") {
-            if (value != "png" && value != "png8" && value != "png32") throw BadQuery{"only png is drawn"};
-        } else if (key == "key") {
-            // accepted, not needed offline
-        } else if (key == "markers") {
-            Marker m;
-            m.at = styledPoints(value, [&](const std::string& name, const std::string& v) {
-                if (name == "icon") {
-                    std::string file = v.substr(v.find_last_of('/') + 1);
-                    m.kind = file == "ulocation.png" ? MarkerKind::Player : file == "SK.png" ? MarkerKind::Santa : MarkerKind::Other;
-                } else if (name != "color" && name != "size" && name != "label" && name != "scale" && name != "anchor") {
-                    throw BadQuery{"unknown marker style " + name};
-                }
-            });
-            if (m.at.empty()) throw BadQuery{"marker without a location"};
-            q.markers.push_back(std::move(m));
-        } else if (key == "path") {
-            PathSpec p;
-            p.points = styledPoints(value, [&](const std::string& name, const std::string& v) {
-                if (name == "color")
-                    p.color = color(v);
-                else if (name == "weight")
-                    p.weight = integer(v, "weight", 1, 100);
-                else if (name != "geodesic" && name != "fillcolor")
-                    throw BadQuery{"unknown path style " + name};
-            });
-            if (p.points.empty()) throw BadQuery{"path without points"};
-            q.paths.push_back(std::move(p));
-        } else {
-            throw BadQuery{"unknown parameter " + key};
-        }
-    }
-    if (!haveCenter) throw BadQuery{"center is required"};
-    if (!haveSize) throw BadQuery{"size is required"};
-    return q;
-}
-
-// ---- land outlines ----
-
-using Ring = std::vector<LatLng>;
-using Country = std::vector<Ring>;  // outer rings and holes, filled even-odd together
-
-// assets/maps/land.txt: one country per line, rings separated by " | ",
-// each ring "lng,lat lng,lat ...".
-const std::vector<Country>& countries(const std::string& file) {
-    static std::mutex m;
-    static std::map<std::string, std::vector<Country>> cache;
-    std::lock_guard<std::mutex> lock(m);
-    auto it = cache.find(file);
-    if (it != cache.end()) return it->second;
-    std::vector<Country> all;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        Country c;
-        for (auto& ringText : split(line, '|')) {
-            std::istringstream f(ringText);
-            Ring r;
-            std::string pt;
-            while (f >> pt) {
-                double lng = 0, lat = 0;
-                if (std::sscanf(pt.c_str(), "%lf,%lf", &lng, &lat) == 2) r.push_back({lat, lng});
-            }
-            if (r.size() >= 3) c.push_back(std::move(r));
-        }
-        if (!c.empty()) all.push_back(std::move(c));
-    }
-    return cache.emplace(file, std::move(all)).first->second;
-}
-
-// ---- drawing ----
-
-struct Canvas {
-    int w, h;
-    std::vector<uint8_t> px;
-    Canvas(int w_, int h_) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_ * 4, 255) {}
-    void blend(int x, int y, Rgba c, float cover = 1) {
-        if (x < 0 || y < 0 || x >= w || y >= h) return;
-        uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-        float a = c.a / 255.0f * cover;
-        p[0] = static_cast<uint8_t>(p[0] + (c.r - p[0]) * a);
-        p[1] = static_cast<uint8_t>(p[1] + (c.g - p[1]) * a);
-        p[2] = static_cast<uint8_t>(p[2] + (c.b - p[2]) * a);
-        p[3] = 255;
-    }
-    void fill(Rgba c) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) blend(x, y, c);
-    }
-    void disc(double cx, double cy, double r, Rgba c) {
-        for (int y = static_cast<int>(std::floor(cy - r - 1)); y <= static_cast<int>(std::ceil(cy + r + 1)); ++y)
-            for (int x = static_cast<int>(std::floor(cx - r - 1)); x <= static_cast<int>(std::ceil(cx + r + 1)); ++x) {
-                double ex = x + 0.5 - cx, ey = y + 0.5 - cy, d = std::sqrt(ex * ex + ey * ey);
-                float cover = static_cast<float>(std::clamp(r - d + 0.5, 0.0, 1.0));
-                if (cover > 0) blend(x, y, c, cover);
-            }
-    }
-    // A thick segment with round ends.
-    void line(double x0, double y0, double x1, double y1, double width, Rgba c) {
-        double r = width / 2;
-        int minX = static_cast<int>(std::floor(std::min(x0, x1) - r - 1)), maxX = static_cast<int>(std::ceil(std::max(x0, x1) + r + 1));
-        int minY = static_cast<int>(std::floor(std::min(y0, y1) - r - 1)), maxY = static_cast<int>(std::ceil(std::max(y0, y1) + r + 1));
-        minX = std::max(minX, 0), minY = std::max(minY, 0), maxX = std::min(maxX, w - 1), maxY = std::min(maxY, h - 1);
-        double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
-        for (int y = minY; y <= maxY; ++y)
-            for (int x = minX; x <= maxX; ++x) {
-                double px_ = x + 0.5, py_ = y + 0.5;
-                double t = len2 > 0 ? std::clamp(((px_ - x0) * dx + (py_ - y0) * dy) / len2, 0.0, 1.0) : 0;
-                double ex = px_ - (x0 + t * dx), ey = py_ - (y0 + t * dy), d = std::sqrt(ex * ex + ey * ey);
-                float cover = static_cast<float>(std::clamp(r - d + 0.5, 0.0, 1.0));
-                if (cover > 0) blend(x, y, c, cover);
-            }
-    }
-    // Even-odd scanline fill of rings of pixel points (holes included).
-    void polygon(const std::vector<std::vector<std::pair<double, double>>>& rings, Rgba c) {
-        double minY = 1e18, maxY = -1e18, minX = 1e18, maxX = -1e18;
-        for (auto& pts : rings)
-            for (auto& [x, y] : pts) minY = std::min(minY, y), maxY = std::max(maxY, y), minX = std::min(minX, x), maxX = std::max(maxX, x);
-        if (maxY < 0 || minY >= h || maxX < 0 || minX >= w) return;
-        std::vector<double> xs;
-        for (int y = std::max(0, static_cast<int>(minY)); y <= std::min(h - 1, static_cast<int>(maxY)); ++y) {
-            double sy = y + 0.5;
-            xs.clear();
-            for (auto& pts : rings)
-                for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-                    auto [xi, yi] = pts[i];
-                    auto [xj, yj] = pts[j];
-                    if ((yi > sy) != (yj > sy)) xs.push_back(xi + (sy - yi) / (yj - yi) * (xj - xi));
-                }
-            std::sort(xs.begin(), xs.end());
-            for (size_t k = 0; k + 1 < xs.size(); k += 2) {
-                int a = std::max(0, static_cast<int>(std::lround(xs[k]))), b = std::min(w, static_cast<int>(std::lround(xs[k + 1])));
-                for (int x = a; x < b; ++x) blend(x, y, c);
-            }
-        }
-    }
-};
 
 double mercX(double lng) { return (lng + 180.0) / 360.0; }
 double mercY(double lat) {
     double l = std::clamp(lat, -kMaxMercatorLat, kMaxMercatorLat) * kPi / 180.0;
     return (1.0 - std::log(std::tan(l) + 1.0 / std::cos(l)) / kPi) / 2.0;
 }
+double latOfMercY(double y) { return std::atan(std::sinh(kPi * (1 - 2 * y))) * 180 / kPi; }
 double wrapHalf(double d) { return d - std::floor(d + 0.5); }  // into [-0.5, 0.5)
+
+double metresBetween(LatLng a, LatLng b) {
+    double p1 = a.lat * kPi / 180, p2 = b.lat * kPi / 180, dp = p2 - p1, dl = (b.lng - a.lng) * kPi / 180;
+    double h = std::sin(dp / 2) * std::sin(dp / 2) + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
+    return 2 * kEarthRadius * std::asin(std::min(1.0, std::sqrt(h)));
+}
 
 struct View {
     double cx, cy, scale, w, h;
     std::pair<double, double> px(LatLng p) const {
         return {w / 2 + wrapHalf(mercX(p.lng) - cx) * scale, h / 2 + (mercY(p.lat) - cy) * scale};
+    }
+    bool inside(std::pair<double, double> p, double margin = 0) const {
+        return p.first >= margin && p.second >= margin && p.first < w - margin && p.second < h - margin;
     }
 };
 
@@ -331,8 +74,40 @@ int fitZoom(const MapQuery& q) {
     return 1;
 }
 
-void drawPin(Canvas& c, double x, double y, MarkerKind kind) {
-    Rgba body = kind == MarkerKind::Player ? Rgba{26, 115, 232, 255} : Rgba{211, 47, 47, 255};
+// The shapes' rings in pixels, once per repetition of the world they show in
+// (the outlines are split at the antimeridian), rings out of sight left out.
+template <class Each>
+void forVisible(const std::vector<GeoShape>& shapes, const View& v, double margin, Each each) {
+    int copies = static_cast<int>(std::ceil(v.w / v.scale)) + 1;
+    std::vector<PixelRing> rings;
+    for (auto& shape : shapes)
+        for (int k = -copies - 1; k <= copies + 1; ++k) {
+            double shift = k * v.scale;
+            rings.clear();
+            for (auto& ring : shape) {
+                double x0 = v.w / 2 + (mercX(ring.minLng) - v.cx) * v.scale + shift, x1 = v.w / 2 + (mercX(ring.maxLng) - v.cx) * v.scale + shift;
+                double y0 = v.h / 2 + (mercY(ring.maxLat) - v.cy) * v.scale, y1 = v.h / 2 + (mercY(ring.minLat) - v.cy) * v.scale;
+                if (x1 < -margin || x0 > v.w + margin || y1 < -margin || y0 > v.h + margin) continue;
+                PixelRing pts;
+                pts.reserve(ring.pts.size());
+                for (auto& p : ring.pts) pts.push_back({v.w / 2 + (mercX(p.lng) - v.cx) * v.scale + shift, v.h / 2 + (mercY(p.lat) - v.cy) * v.scale});
+                rings.push_back(std::move(pts));
+            }
+            if (!rings.empty()) each(rings);
+        }
+}
+
+void strokeRings(MapCanvas& c, const std::vector<PixelRing>& rings, double width, Rgba col) {
+    for (auto& r : rings)
+        for (size_t i = 0; i < r.size(); ++i) {
+            auto& a = r[i];
+            auto& b = r[(i + 1) % r.size()];
+            c.line(a.first, a.second, b.first, b.second, width, col);
+        }
+}
+
+void drawPin(MapCanvas& c, double x, double y, MarkerKind kind) {
+    Rgba body = kind == MarkerKind::Player ? kPlayerBlue : kSantaRed;
     Rgba white{255, 255, 255, 255}, shade{0, 0, 0, 70};
     double headY = y - 26, r = 12;
     c.disc(x + 2, y - 1, 4, shade);
@@ -352,92 +127,242 @@ void drawPin(Canvas& c, double x, double y, MarkerKind kind) {
         c.disc(x, headY, r * 0.45, white);
     }
 }
+TextBox pinBox(double x, double y) { return {x - 14, y - 40, x + 14, y + 2}; }
 
-std::string render(const MapQuery& q, const std::string& landFile) {
+std::string kmText(double km) {
+    char buf[32];
+    if (km < 10)
+        std::snprintf(buf, sizeof buf, "%.1f km", km);
+    else
+        std::snprintf(buf, sizeof buf, "%.0f km", km);
+    return buf;
+}
+
+// Placed texts, none over another nor over what was reserved.
+struct Labels {
+    MapCanvas& c;
+    std::vector<TextBox> taken;
+    std::vector<MapLabel>& out;
+    bool fits(const TextBox& b, double margin = 2) const {
+        if (b.x0 < margin || b.y0 < margin || b.x1 > c.w - margin || b.y1 > c.h - margin) return false;
+        return std::none_of(taken.begin(), taken.end(), [&](const TextBox& t) { return t.overlaps(b); });
+    }
+    // Tries each top-left corner in turn; true when the text was drawn.
+    bool place(MapLabel::Kind kind, const std::string& s, const std::vector<std::pair<double, double>>& corners, double size, bool bold,
+               Rgba col) {
+        for (auto [x, y] : corners) {
+            TextBox b = MapCanvas::measure(s, x, y, size, bold);
+            TextBox padded{b.x0 - 3, b.y0 - 2, b.x1 + 3, b.y1 + 2};
+            if (b.x1 <= b.x0 || !fits(padded)) continue;
+            c.text(s, x, y, size, bold, col, kHalo, 3);
+            taken.push_back(padded);
+            out.push_back({kind, s, b.x0, b.y0, b.x1, b.y1});
+            return true;
+        }
+        return false;
+    }
+};
+
+void drawGraticule(MapCanvas& c, const View& v) {
+    double perDegree = v.scale / 360;
+    const double steps[] = {30, 10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01, 0.005, 0.002, 0.001};
+    double step = steps[0];
+    for (double s : steps)
+        if (s * perDegree >= 110) step = s;
+    double top = latOfMercY(v.cy - v.h / 2 / v.scale), bottom = latOfMercY(v.cy + v.h / 2 / v.scale);
+    for (double lat = std::ceil(std::max(bottom, -80.0) / step) * step; lat <= std::min(top, 80.0); lat += step) {
+        double y = v.h / 2 + (mercY(lat) - v.cy) * v.scale;
+        c.line(0, y, v.w, y, 1, kGrid);
+    }
+    double leftLng = (v.cx - v.w / 2 / v.scale) * 360 - 180;
+    double first = std::ceil(leftLng / step) * step;
+    for (int i = 0; i < 4000; ++i) {
+        double x = v.w / 2 + (mercX(first + i * step) - v.cx) * v.scale;
+        if (x > v.w) break;
+        c.line(x, 0, x, v.h, 1, kGrid);
+    }
+}
+
+// The bar of a round distance, at most about a third of the width.
+void drawScaleBar(MapCanvas& c, const View& v, double lat, Labels& labels, OfflineMapDrawing& d) {
+    double metresPerPixel = 2 * kPi * kEarthRadius * std::cos(std::clamp(lat, -kMaxMercatorLat, kMaxMercatorLat) * kPi / 180) / v.scale;
+    double maxKm = v.w * 0.3 * metresPerPixel / 1000;
+    double km = 0;
+    for (int e = -2; e <= 5; ++e)
+        for (double m : {1.0, 2.0, 5.0})
+            if (double k = m * std::pow(10.0, e); k <= maxKm) km = k;
+    if (km <= 0) return;
+    double len = km * 1000 / metresPerPixel, size = std::max(16.0, v.w / 32);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g km", km);
+    double x0 = 16, yBar = v.h - 16;
+    TextBox t = MapCanvas::measure(buf, x0, yBar - 10 - size, size, true);
+    TextBox back{x0 - 8, t.y0 - 6, std::max(x0 + len, t.x1) + 8, yBar + 8};
+    c.rect(back.x0, back.y0, back.x1, back.y1, Rgba{255, 255, 255, 190});
+    c.rect(x0, yBar - 3, x0 + len, yBar + 2, kInk);
+    c.rect(x0, yBar - 12, x0 + 2, yBar + 2, kInk);
+    c.rect(x0 + len - 2, yBar - 12, x0 + len, yBar + 2, kInk);
+    c.text(buf, t.x0, t.y0, size, true, kInk, kHalo, 0);
+    labels.taken.push_back(back);
+    labels.out.push_back({MapLabel::Scale, buf, t.x0, t.y0, t.x1, t.y1});
+    d.scaleBarKm = km;
+    d.scaleBarPixels = len;
+}
+
+// An arrow on the edge towards a place out of sight, with its name and distance.
+void drawHint(MapCanvas& c, const View& v, std::pair<double, double> to, const std::string& s, Labels& labels) {
+    double dx = to.first - v.w / 2, dy = to.second - v.h / 2, n = std::hypot(dx, dy);
+    if (n <= 0) return;
+    dx /= n, dy /= n;
+    const double m = 12;
+    double t = std::min(dx != 0 ? (v.w / 2 - m) / std::fabs(dx) : 1e18, dy != 0 ? (v.h / 2 - m) / std::fabs(dy) : 1e18);
+    double ax = v.w / 2 + dx * t, ay = v.h / 2 + dy * t;
+    double size = std::max(15.0, v.w / 36);
+    TextBox b = MapCanvas::measure(s, 0, 0, size, false);
+    double tw = b.x1 - b.x0, th = b.y1 - b.y0;
+    // The text inward of the arrow, kept inside the picture.
+    double tx = std::clamp(ax - dx * (tw / 2 + 16) - tw / 2, 4.0, v.w - tw - 4), ty = std::clamp(ay - dy * (th / 2 + 16) - th / 2, 4.0, v.h - th - 4);
+    TextBox where{tx - 3, ty - 2, tx + tw + 3, ty + th + 2};
+    if (!labels.fits(where, 0)) return;
+    double px = -dy, py = dx;
+    PixelRing tri = {{ax + dx * 8, ay + dy * 8}, {ax - dx * 6 + px * 7, ay - dy * 6 + py * 7}, {ax - dx * 6 - px * 7, ay - dy * 6 - py * 7}};
+    c.polygon({tri}, kSoftInk);
+    labels.place(MapLabel::Hint, s, {{tx, ty}}, size, false, kSoftInk);
+}
+
+OfflineMapDrawing render(const MapQuery& q, const MapLayers& layers) {
+    OfflineMapDrawing d;
     int z = q.zoom ? *q.zoom : fitZoom(q);
     View v{mercX(q.center.lng), mercY(q.center.lat), 256.0 * std::pow(2.0, z), static_cast<double>(q.width), static_cast<double>(q.height)};
-    Canvas c(q.width, q.height);
-    const Rgba ocean{170, 211, 223, 255}, land{242, 239, 233, 255}, coast{120, 150, 160, 255}, grid{255, 255, 255, 90};
-    c.fill(ocean);
-    // The world repeats sideways when it is narrower than the picture.
-    int copies = static_cast<int>(std::ceil(v.w / v.scale)) + 1;
-    for (auto& country : countries(landFile)) {
-        std::vector<std::vector<std::pair<double, double>>> rings;
-        for (auto& ring : country) {
-            std::vector<std::pair<double, double>> pts;
-            pts.reserve(ring.size());
-            // The outlines are split at the antimeridian, so a ring is drawn
-            // as it is, once per repetition of the world.
-            for (auto& p : ring) pts.push_back({v.w / 2 + (mercX(p.lng) - v.cx) * v.scale, v.h / 2 + (mercY(p.lat) - v.cy) * v.scale});
-            rings.push_back(std::move(pts));
-        }
-        double minX = 1e18, maxX = -1e18;
-        for (auto& r : rings)
-            for (auto& p : r) minX = std::min(minX, p.first), maxX = std::max(maxX, p.first);
-        for (int k = -copies - 1; k <= copies + 1; ++k) {
-            if (maxX + k * v.scale < 0 || minX + k * v.scale > v.w) continue;
-            auto shifted = rings;
-            for (auto& r : shifted)
-                for (auto& p : r) p.first += k * v.scale;
-            c.polygon(shifted, land);
-            for (auto& r : shifted)
-                for (size_t i = 0; i < r.size(); ++i) {
-                    auto& a = r[i];
-                    auto& b = r[(i + 1) % r.size()];
-                    if (std::max(a.first, b.first) < -2 || std::min(a.first, b.first) > v.w + 2) continue;
-                    if (std::max(a.second, b.second) < -2 || std::min(a.second, b.second) > v.h + 2) continue;
-                    c.line(a.first, a.second, b.first, b.second, 1.2, coast);
-                }
-        }
-    }
-    // Parallels and meridians.
-    double step = z >= 6 ? 1 : z >= 4 ? 5 : z >= 3 ? 10 : 30;
-    for (double lat = -80; lat <= 80; lat += step) {
-        double y = v.h / 2 + (mercY(lat) - v.cy) * v.scale;
-        if (y >= 0 && y < v.h) c.line(0, y, v.w, y, 1, grid);
-    }
-    for (double lng = -180; lng < 180; lng += step) {
-        double x0 = v.w / 2 + wrapHalf(mercX(lng) - v.cx) * v.scale;
-        for (int k = -copies; k <= copies; ++k) {
-            double x = x0 + k * v.scale;
-            if (x >= 0 && x < v.w) c.line(x, 0, x, v.h, 1, grid);
-        }
-    }
+    MapCanvas c(q.width, q.height);
+    c.fill(kOcean);
+    const auto& land = z >= kFineFromZoom && !layers.landFine.empty() ? layers.landFine : layers.land;
+    std::vector<std::vector<PixelRing>> shown;
+    forVisible(land, v, 2, [&](std::vector<PixelRing>& rings) {
+        c.polygon(rings, kLand);
+        shown.push_back(rings);
+    });
+    if (z >= kStatesFromZoom)
+        forVisible(layers.borders, v, 2, [&](std::vector<PixelRing>& rings) { strokeRings(c, rings, 1, kState); });
+    double coastWidth = z >= kFineFromZoom ? 1.5 : 1.2;
+    for (auto& rings : shown) strokeRings(c, rings, coastWidth, kCoast);
+    drawGraticule(c, v);
     for (auto& path : q.paths)
         for (size_t i = 0; i + 1 < path.points.size(); ++i) {
             auto [x0, y0] = v.px(path.points[i]);
             auto [x1, y1] = v.px(path.points[i + 1]);
             c.line(x0, y0, x1, y1, path.weight, path.color);
         }
+
+    Labels labels{c, {}, d.labels};
+    struct Pin {
+        double x, y;
+        MarkerKind kind;
+    };
+    std::vector<Pin> pins;
     for (auto& m : q.markers)
         for (auto& p : m.at) {
             auto [x, y] = v.px(p);
-            drawPin(c, x, y, m.kind);
+            pins.push_back({x, y, m.kind});
+            labels.taken.push_back(pinBox(x, y));
         }
-    return encodePng(c.w, c.h, c.px);
+    // The markers' names first: beside the head, else above or below.
+    double markerSize = std::max(18.0, v.w / 26);
+    for (auto& pin : pins) {
+        if (pin.kind == MarkerKind::Other) continue;
+        const std::string s = pin.kind == MarkerKind::Player ? "You" : "Santa";
+        TextBox b = MapCanvas::measure(s, 0, 0, markerSize, true);
+        double tw = b.x1 - b.x0, th = b.y1 - b.y0, headY = pin.y - 26;
+        labels.place(MapLabel::Marker, s,
+                     {{pin.x + 17, headY - th / 2}, {pin.x - 17 - tw, headY - th / 2}, {pin.x - tw / 2, headY - 16 - th}, {pin.x - tw / 2, pin.y + 4}},
+                     markerSize, true, pin.kind == MarkerKind::Player ? Rgba{16, 84, 178, 255} : Rgba{170, 28, 28, 255});
+    }
+    drawScaleBar(c, v, q.center.lat, labels, d);
+
+    double placeSize = std::max(15.0, v.w / 34);
+    struct Away {
+        double metres;
+        const Place* place;
+        std::pair<double, double> at;
+    };
+    std::vector<Away> away;
+    for (auto& p : layers.places) {
+        if (p.kind != Place::City) continue;
+        auto at = v.px({p.at.lat, p.at.lng});
+        if (!v.inside(at)) {
+            if (z >= kHintsFromZoom) away.push_back({metresBetween(q.center, {p.at.lat, p.at.lng}), &p, at});
+            continue;
+        }
+        if (z < p.minZoom) continue;
+        TextBox dot{at.first - 5, at.second - 5, at.first + 5, at.second + 5};
+        if (!labels.fits(dot, 0)) continue;
+        double th = placeSize;
+        if (!labels.place(MapLabel::Place, p.name, {{at.first + 8, at.second - th / 2}, {at.first - 8 - MapCanvas::measure(p.name, 0, 0, th, false).x1, at.second - th / 2}},
+                          placeSize, false, kInk))
+            continue;
+        c.disc(at.first, at.second, 5, kHalo);
+        c.disc(at.first, at.second, 3.5, kInk);
+        labels.taken.push_back(dot);
+    }
+    if (z <= 7)
+        for (auto& p : layers.places) {
+            if (p.kind != Place::Country || z < p.minZoom) continue;
+            auto at = v.px({p.at.lat, p.at.lng});
+            if (!v.inside(at)) continue;
+            TextBox b = MapCanvas::measure(p.name, 0, 0, placeSize, false);
+            labels.place(MapLabel::Place, p.name, {{at.first - b.x1 / 2, at.second - placeSize / 2}}, placeSize, false, kSoftInk);
+        }
+    // Near, the two nearest towns out of sight say which way they are.
+    std::sort(away.begin(), away.end(), [](const Away& a, const Away& b) { return a.metres < b.metres; });
+    for (size_t i = 0; i < away.size() && i < 2 && away[i].metres < 1.5e6; ++i)
+        drawHint(c, v, away[i].at, away[i].place->name + " " + kmText(away[i].metres / 1000), labels);
+
+    for (auto& pin : pins) drawPin(c, pin.x, pin.y, pin.kind);
+    d.width = c.w;
+    d.height = c.h;
+    d.zoom = z;
+    d.rgba = std::move(c.px);
+    return d;
 }
 
 }  // namespace
 
-HttpAnswer answerOfflineMap(const std::string& pathAndQuery, const std::string& landFile) {
+OfflineMapDrawing drawOfflineMap(const std::string& pathAndQuery, const std::string& mapsDir) {
+    OfflineMapDrawing d;
     auto qm = pathAndQuery.find('?');
     std::string path = pathAndQuery.substr(0, qm);
-    if (path != kPath) return text(404, "404 Not Found: the built-in map answers only " + std::string(kPath));
-    if (qm == std::string::npos || qm + 1 == pathAndQuery.size()) return text(400, "400 Bad Request: a query is required");
+    if (path != kPath) {
+        d.status = 404;
+        d.error = "404 Not Found: the built-in map answers only " + std::string(kPath);
+        return d;
+    }
+    if (qm == std::string::npos || qm + 1 == pathAndQuery.size()) {
+        d.status = 400;
+        d.error = "400 Bad Request: a query is required";
+        return d;
+    }
     MapQuery q;
     try {
-        q = parse(pathAndQuery.substr(qm + 1));
+        q = parseMapQuery(pathAndQuery.substr(qm + 1));
     } catch (const BadQuery& e) {
-        return text(400, "400 Bad Request: " + e.why);
+        d.status = 400;
+        d.error = "400 Bad Request: " + e.why;
+        return d;
     }
-    std::string png = render(q, landFile);
+    return render(q, mapLayers(mapsDir));
+}
+
+HttpAnswer answerOfflineMap(const std::string& pathAndQuery, const std::string& mapsDir) {
+    OfflineMapDrawing d = drawOfflineMap(pathAndQuery, mapsDir);
+    if (d.status != 200) return text(d.status, d.error);
+    std::string png = encodePng(d.width, d.height, d.rgba);
     if (png.empty()) return text(500, "500 Internal Server Error: the map could not be drawn");
     return {200, std::move(png), "image/png"};
 }
 
 HttpAnswer answerOfflineMap(const std::string& pathAndQuery) {
     std::string assets = Game::currentOrNull() ? Game::current().options().assetsDir : std::string(HV_ASSETS_DIR);
-    return answerOfflineMap(pathAndQuery, assets + "/maps/land.txt");
+    return answerOfflineMap(pathAndQuery, assets + "/maps");
 }
 
 }  // namespace hv

@@ -1,0 +1,36 @@
+#pragma once
+// The offline map's shipped layers (assets/maps/, derived by tools/mapdata/):
+// country outlines at two detail levels, state and province outlines, and
+// named places. Read once per folder and kept; safe on any thread.
+#include <string>
+#include <vector>
+
+namespace hv {
+
+struct GeoPt {
+    double lat, lng;
+};
+struct GeoRing {
+    std::vector<GeoPt> pts;
+    double minLat, maxLat, minLng, maxLng;
+};
+using GeoShape = std::vector<GeoRing>;  // outer rings and holes, filled even-odd together
+
+struct Place {
+    enum Kind { City, Country } kind;
+    GeoPt at;
+    int minZoom;  // shown from this zoom on
+    std::string name;
+};
+
+struct MapLayers {
+    std::vector<GeoShape> land;      // land.txt, simplified: the far zooms
+    std::vector<GeoShape> landFine;  // land-fine.txt, 1:50m as it is: the near zooms
+    std::vector<GeoShape> borders;   // borders.txt: states and provinces
+    std::vector<Place> places;       // places.txt
+};
+
+// The layers in that folder; a missing file leaves its layer empty.
+const MapLayers& mapLayers(const std::string& mapsDir);
+
+}  // namespace hv
