@@ -13,6 +13,7 @@
 #include "platform/Camera.h"
 #include "platform/Renderer.h"
 #include "tracker/MapLoader.h"
+#include "tracker/MapPictures.h"
 #include "tracker/NorthPoleMapLoader.h"
 #include "tracker/StaticMap.h"
 
@@ -110,7 +111,8 @@ TEST(LiveMap, SantaIsPlacedDaysDegreesAlongTheBearing) {
     }
     EXPECT_EQ(MapLoader::statusText(MapLoader::GPS_STATUS_READY, 1113), "\nSanta is 1.113 km away");
     EXPECT_EQ(MapLoader::statusText(MapLoader::GPS_STATUS_READY, 80000), "\nSanta is 80 km away");
-    EXPECT_EQ(MapLoader::statusText(MapLoader::GPS_STATUS_FAILED, 5), "");
+    EXPECT_EQ(MapLoader::statusText(MapLoader::GPS_STATUS_FAILED, 5), "\nYour location is unknown");
+    EXPECT_EQ(MapLoader::statusText(0, 5), "");
 }
 
 TEST(LiveMap, StatusRunsFromLocatingToTheDistanceWithOneMapRequest) {
@@ -215,19 +217,37 @@ TEST(LiveMap, UnreachableServiceStillEndsReady) {
     EXPECT_EQ(g.find("map")->renderer()->material().picture->width, 4);  // nothing decoded into the fresh picture
 }
 
-TEST(LiveMap, LocationFailureKeepsLocatingAndRequestsNoMap) {
-    test::TestGame g("2026-12-24T23:30:00");
-    g.opts.settings["location"] = "failed";
-    g.start();
-    ASSERT_EQ(g.run("load one\nseconds 25"), "");
-    Json d = g.dump();
-    EXPECT_EQ(MapLoader::S().gpsStatus, MapLoader::GPS_STATUS_LOCATING);
-    EXPECT_EQ(statusLabel(g), "\nLocating Santa .... Please wait ..");
-    EXPECT_TRUE(requests(d, "staticmap").empty());
-    EXPECT_NE(d["log"].dump().find("**************Unable to determine device location"), std::string::npos);
-    auto* loader = g.component<MapLoader>("map");
-    EXPECT_EQ(loader->lat, -1);
-    EXPECT_EQ(loader->lng, -1);
+TEST(MapScreens, LocationFailureSaysSoOnTheMapAndRequestsNoMap) {
+    for (const char* scene : {"one", "northpole"}) {
+        SCOPED_TRACE(scene);
+        test::TestGame g("2026-12-24T23:30:00");
+        g.opts.settings["location"] = "failed";
+        g.start();
+        ASSERT_EQ(g.run(std::string("load ") + scene + "\nseconds 25"), "");
+        Json d = g.dump();
+        EXPECT_TRUE(requests(d, "staticmap").empty());
+        EXPECT_NE(d["log"].dump().find("**************Unable to determine device location"), std::string::npos);
+        if (std::string(scene) == "one") {
+            EXPECT_EQ(MapLoader::S().gpsStatus, MapLoader::GPS_STATUS_FAILED);
+            EXPECT_EQ(statusLabel(g), "\nYour location is unknown");
+            auto* loader = g.component<MapLoader>("map");
+            EXPECT_EQ(loader->lat, -1);
+            EXPECT_EQ(loader->lng, -1);
+        } else {
+            EXPECT_EQ(NorthPoleMapLoader::S().gpsStatus, MapLoader::GPS_STATUS_FAILED);
+        }
+        // The map, shown once the fly-in is over, is the notice, not a blank square.
+        auto* map = g.find("map");
+        EXPECT_TRUE(map->renderer()->enabled);
+        PictureRef p = map->renderer()->material().picture;
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->name, kLocationUnknownPicture);
+        EXPECT_EQ(std::string(kLocationUnknownLines[3]), "--set location=LAT,LON");
+        auto& px = p->pixels();
+        int ink = 0;
+        for (size_t i = 0; i + 3 < px.size(); i += 4) ink += px[i] < 120 && px[i + 1] < 130;
+        EXPECT_GT(ink, 2000) << "the lines of text are drawn";
+    }
 }
 
 TEST(MapScreens, ControlsLeadToTheirScenes) {

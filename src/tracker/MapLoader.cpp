@@ -33,6 +33,7 @@ std::string MapLoader::statusText(int32_t status, float distance) {
     switch (status) {
         case GPS_STATUS_LOCATING: return "\nLocating Santa .... Please wait ..";
         case GPS_STATUS_DOWNLOADINGMAP: return "\nDownloading Map.... Please Wait..";
+        case GPS_STATUS_FAILED: return "\nYour location is unknown";
         case GPS_STATUS_READY: return "\nSanta is " + generalNumber(distance / 1000.0f) + " km away";
         default: return "";
     }
@@ -46,7 +47,13 @@ void MapLoader::onGUI() {
 Task MapLoader::locationWorks() {
     bool located = false;
     co_await locatePlayer(lat, lng, located);
-    if (located) co_await downloadMap();
+    if (located) {
+        co_await downloadMap();
+    } else {
+        // Rather than a blank map and a locating text for ever: say so, and how to set it.
+        S().gpsStatus = GPS_STATUS_FAILED;
+        showLocationUnknown(gameObject());
+    }
     Location::stop();
 }
 

@@ -24,7 +24,13 @@ void NorthPoleMapLoader::start() {
 Task NorthPoleMapLoader::locationWorks() {
     bool located = false;
     co_await locatePlayer(lat, lng, located);
-    if (located) co_await downloadMap();
+    if (located) {
+        co_await downloadMap();
+    } else {
+        // Rather than a blank map and a locating text for ever: say so, and how to set it.
+        S().gpsStatus = GPS_STATUS_FAILED;
+        showLocationUnknown(gameObject());
+    }
     Location::stop();
 }
 

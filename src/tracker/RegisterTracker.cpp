@@ -7,6 +7,7 @@
 #include "tracker/FullSackFlyScript.h"
 #include "tracker/MapCameraScriptCS.h"
 #include "tracker/MapLoader.h"
+#include "tracker/MapPictures.h"
 #include "tracker/MapUIScript.h"
 #include "tracker/NorthPoleCameraScriptEarth.h"
 #include "tracker/NorthPoleMapLoader.h"
@@ -18,6 +19,7 @@
 namespace hv {
 
 void registerTrackerComponents(Registry& r) {
+    addMapPictures();
     HV_REGISTER(r, MapLoader);
     HV_REGISTER(r, NorthPoleMapLoader);
     HV_REGISTER(r, MapUIScript);

@@ -12,6 +12,7 @@
 #include "platform/Picture.h"
 #include "platform/Renderer.h"
 #include "platform/Settings.h"
+#include "tracker/MapPictures.h"
 
 namespace hv {
 
@@ -72,6 +73,10 @@ Task locatePlayer(float& lat, float& lng, bool& located) {
     lng = info.longitude;
     located = true;
     Log::info("Location: " + generalNumber(lat) + " " + generalNumber(lng) + " " + std::to_string(info.timestamp));
+}
+
+void showLocationUnknown(GameObject& mapObject) {
+    if (auto* r = mapObject.renderer()) r->material().picture = Pictures::get(kLocationUnknownPicture);
 }
 
 Task fetchMapPicture(GameObject* mapObject, std::string url) {

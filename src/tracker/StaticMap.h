@@ -62,6 +62,9 @@ std::string staticMapUrl(const std::string& address, const std::string& key, con
 // `located` and the position unless the service failed. The caller stops the
 // service.
 Task locatePlayer(float& lat, float& lng, bool& located);
+// Puts the picture that says the player's location is unknown, and how to
+// set it, on the map object.
+void showLocationUnknown(GameObject& mapObject);
 // GETs the map and decodes it into a fresh picture on the object's renderer.
 Task fetchMapPicture(GameObject* mapObject, std::string url);
 
