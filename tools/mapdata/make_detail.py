@@ -16,7 +16,8 @@ unpacked (`apt-get download r-cran-rnaturalearthdata python3-geopandas`, then
 
     tools/mapdata/make_detail.py [--root DIR] [--out assets/maps]
 
-Outline files: one feature per line, rings separated by " | "; each ring is
+Outline files: one feature per line, its name, a tab, then its rings
+separated by " | "; each ring is
 its first point "lng,lat" in thousandths of a degree, then the steps to the
 next points, "dlng,dlat" in the same unit. places.txt: "kind<TAB>lat<TAB>lng
 <TAB>min zoom<TAB>name", kind "city" or "country".
@@ -53,13 +54,13 @@ def encode_ring(pts):
     return " ".join(out)
 
 
-def write_outlines(path, comment, features):
+def write_outlines(path, comment, features, names):
     with open(path, "w", encoding="utf-8") as f:
         f.write(comment)
-        for feature in features:
+        for feature, name in zip(features, names):
             rings = [r for r in (encode_ring(ring_points(ring)) for ring in feature.attr("Polygons").value) if r]
             if rings:
-                f.write(" | ".join(rings) + "\n")
+                f.write(name.replace("\t", " ") + "\t" + " | ".join(rings) + "\n")
 
 
 def column(obj, name):
@@ -152,13 +153,13 @@ def main():
     countries = db["countries50"]()
     write_outlines(os.path.join(a.out, "land-fine.txt"),
                    "# Country outlines from Natural Earth (countries50, 1:50m, public domain), unsimplified.\n"
-                   "# One country per line; rings ' | '; first point 'lng,lat', then steps; 1/1000 degree.\n",
-                   countries.attr("polygons").value)
+                   "# One country per line: name<TAB>rings ' | '; first point 'lng,lat', then steps; 1/1000 degree.\n",
+                   countries.attr("polygons").value, column(countries, "name"))
     states = db["states50"]()
     write_outlines(os.path.join(a.out, "borders.txt"),
                    "# State and province outlines from Natural Earth (states50, 1:50m, public domain).\n"
-                   "# One state per line; rings ' | '; first point 'lng,lat', then steps; 1/1000 degree.\n",
-                   states.attr("polygons").value)
+                   "# One state per line: name<TAB>rings ' | '; first point 'lng,lat', then steps; 1/1000 degree.\n",
+                   states.attr("polygons").value, column(states, "name"))
 
     rows = []
     names = column(countries, "name")

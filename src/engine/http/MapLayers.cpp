@@ -21,7 +21,7 @@ void bound(GeoRing& r) {
         r.maxLng = std::max(r.maxLng, p.lng);
 }
 
-// One shape per line, rings separated by "|". Plain: "lng,lat" points in
+// One shape per line, [name<TAB>] then rings separated by "|". Plain: "lng,lat" points in
 // degrees. Stepped: the first point, then steps, in thousandths of a degree.
 std::vector<GeoShape> readShapes(const std::string& file, bool stepped) {
     std::vector<GeoShape> all;
@@ -31,6 +31,10 @@ std::vector<GeoShape> readShapes(const std::string& file, bool stepped) {
         if (line.empty() || line[0] == '#') continue;
         GeoShape shape;
         size_t start = 0;
+        if (size_t tab = line.find('\t'); tab != std::string::npos) {
+            shape.name = line.substr(0, tab);
+            start = tab + 1;
+        }
         while (start <= line.size()) {
             size_t bar = line.find('|', start);
             if (bar == std::string::npos) bar = line.size();
@@ -61,11 +65,11 @@ std::vector<GeoShape> readShapes(const std::string& file, bool stepped) {
             }
             if (r.pts.size() >= 3) {
                 bound(r);
-                shape.push_back(std::move(r));
+                shape.rings.push_back(std::move(r));
             }
             start = bar + 1;
         }
-        if (!shape.empty()) all.push_back(std::move(shape));
+        if (!shape.rings.empty()) all.push_back(std::move(shape));
     }
     return all;
 }
@@ -88,6 +92,18 @@ std::vector<Place> readPlaces(const std::string& file) {
 }
 
 }  // namespace
+
+bool GeoShape::contains(GeoPt p) const {
+    bool in = false;
+    for (auto& r : rings) {
+        if (p.lat < r.minLat || p.lat > r.maxLat || p.lng < r.minLng || p.lng > r.maxLng) continue;
+        for (size_t i = 0, j = r.pts.size() - 1; i < r.pts.size(); j = i++) {
+            const GeoPt &a = r.pts[i], &b = r.pts[j];
+            if ((a.lat > p.lat) != (b.lat > p.lat) && p.lng < a.lng + (p.lat - a.lat) / (b.lat - a.lat) * (b.lng - a.lng)) in = !in;
+        }
+    }
+    return in;
+}
 
 const MapLayers& mapLayers(const std::string& mapsDir) {
     static std::mutex m;

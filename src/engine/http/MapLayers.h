@@ -14,7 +14,13 @@ struct GeoRing {
     std::vector<GeoPt> pts;
     double minLat, maxLat, minLng, maxLng;
 };
-using GeoShape = std::vector<GeoRing>;  // outer rings and holes, filled even-odd together
+// Outer rings and holes, filled even-odd together.
+struct GeoShape {
+    std::string name;  // empty in the simplified set
+    std::vector<GeoRing> rings;
+    // Whether the point lies in it (even-odd over all rings).
+    bool contains(GeoPt p) const;
+};
 
 struct Place {
     enum Kind { City, Country } kind;

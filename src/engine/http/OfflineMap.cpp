@@ -84,7 +84,7 @@ void forVisible(const std::vector<GeoShape>& shapes, const View& v, double margi
         for (int k = -copies - 1; k <= copies + 1; ++k) {
             double shift = k * v.scale;
             rings.clear();
-            for (auto& ring : shape) {
+            for (auto& ring : shape.rings) {
                 double x0 = v.w / 2 + (mercX(ring.minLng) - v.cx) * v.scale + shift, x1 = v.w / 2 + (mercX(ring.maxLng) - v.cx) * v.scale + shift;
                 double y0 = v.h / 2 + (mercY(ring.maxLat) - v.cy) * v.scale, y1 = v.h / 2 + (mercY(ring.minLat) - v.cy) * v.scale;
                 if (x1 < -margin || x0 > v.w + margin || y1 < -margin || y0 > v.h + margin) continue;
@@ -138,6 +138,11 @@ std::string kmText(double km) {
     return buf;
 }
 
+// Text sizes for a 640-pixel map, large enough to read where the screen
+// shows it at half its size.
+double textSize(const View& v, double at640) { return std::max(11.0, at640 * std::min(v.w, v.h) / 640); }
+double gridSize(const View& v) { return textSize(v, 15); }
+
 // Placed texts, none over another nor over what was reserved.
 struct Labels {
     MapCanvas& c;
@@ -163,7 +168,27 @@ struct Labels {
     }
 };
 
-void drawGraticule(MapCanvas& c, const View& v) {
+// Where the centre of the map lies: its state or province and country.
+std::string regionOf(const MapLayers& layers, LatLng at) {
+    GeoPt p{at.lat, at.lng};
+    std::string country, state;
+    for (auto& s : layers.landFine)
+        if (s.contains(p)) country = s.name;
+    for (auto& s : layers.borders)
+        if (s.contains(p)) state = s.name;
+    if (!state.empty() && !country.empty()) return state + ", " + country;
+    return country.empty() ? state : country;
+}
+
+std::string degreesText(double v, char positive, char negative, double step) {
+    int decimals = step >= 1 ? 0 : step >= 0.1 ? 1 : step >= 0.01 ? 2 : 3;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f\u00b0%c", decimals, std::fabs(v), v >= 0 ? positive : negative);
+    return buf;
+}
+
+// Parallels and meridians about every 110 pixels; with `labels`, only their degrees.
+void drawGraticule(MapCanvas& c, const View& v, Labels* labels) {
     double perDegree = v.scale / 360;
     const double steps[] = {30, 10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01, 0.005, 0.002, 0.001};
     double step = steps[0];
@@ -172,18 +197,21 @@ void drawGraticule(MapCanvas& c, const View& v) {
     double top = latOfMercY(v.cy - v.h / 2 / v.scale), bottom = latOfMercY(v.cy + v.h / 2 / v.scale);
     for (double lat = std::ceil(std::max(bottom, -80.0) / step) * step; lat <= std::min(top, 80.0); lat += step) {
         double y = v.h / 2 + (mercY(lat) - v.cy) * v.scale;
-        c.line(0, y, v.w, y, 1, kGrid);
+        if (!labels) c.line(0, y, v.w, y, 1, kGrid);
+        if (labels) labels->place(MapLabel::Grid, degreesText(lat, 'N', 'S', step), {{6, y + 3}}, gridSize(v), false, kSoftInk);
     }
     double leftLng = (v.cx - v.w / 2 / v.scale) * 360 - 180;
     double first = std::ceil(leftLng / step) * step;
     for (int i = 0; i < 4000; ++i) {
         double x = v.w / 2 + (mercX(first + i * step) - v.cx) * v.scale;
         if (x > v.w) break;
-        c.line(x, 0, x, v.h, 1, kGrid);
+        if (!labels) c.line(x, 0, x, v.h, 1, kGrid);
+        double lng = std::remainder(first + i * step, 360.0);
+        if (labels) labels->place(MapLabel::Grid, degreesText(lng, 'E', 'W', step), {{x + 4, 4}}, gridSize(v), false, kSoftInk);
     }
 }
 
-// The bar of a round distance, at most about a third of the width.
+// The bar of a round distance, at most about a third of the width, and its length.
 void drawScaleBar(MapCanvas& c, const View& v, double lat, Labels& labels, OfflineMapDrawing& d) {
     double metresPerPixel = 2 * kPi * kEarthRadius * std::cos(std::clamp(lat, -kMaxMercatorLat, kMaxMercatorLat) * kPi / 180) / v.scale;
     double maxKm = v.w * 0.3 * metresPerPixel / 1000;
@@ -192,11 +220,13 @@ void drawScaleBar(MapCanvas& c, const View& v, double lat, Labels& labels, Offli
         for (double m : {1.0, 2.0, 5.0})
             if (double k = m * std::pow(10.0, e); k <= maxKm) km = k;
     if (km <= 0) return;
-    double len = km * 1000 / metresPerPixel, size = std::max(16.0, v.w / 32);
+    double len = km * 1000 / metresPerPixel, size = textSize(v, 26);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g km", km);
-    double x0 = 16, yBar = v.h - 16;
-    TextBox t = MapCanvas::measure(buf, x0, yBar - 10 - size, size, true);
+    // Top left: the map's lower edge may lie under the screen's controls.
+    double x0 = 16;
+    TextBox t = MapCanvas::measure(buf, x0, 12, size, true);
+    double yBar = t.y1 + 12;
     TextBox back{x0 - 8, t.y0 - 6, std::max(x0 + len, t.x1) + 8, yBar + 8};
     c.rect(back.x0, back.y0, back.x1, back.y1, Rgba{255, 255, 255, 190});
     c.rect(x0, yBar - 3, x0 + len, yBar + 2, kInk);
@@ -217,17 +247,21 @@ void drawHint(MapCanvas& c, const View& v, std::pair<double, double> to, const s
     const double m = 12;
     double t = std::min(dx != 0 ? (v.w / 2 - m) / std::fabs(dx) : 1e18, dy != 0 ? (v.h / 2 - m) / std::fabs(dy) : 1e18);
     double ax = v.w / 2 + dx * t, ay = v.h / 2 + dy * t;
-    double size = std::max(15.0, v.w / 36);
+    double size = textSize(v, 21);
     TextBox b = MapCanvas::measure(s, 0, 0, size, false);
     double tw = b.x1 - b.x0, th = b.y1 - b.y0;
     // The text inward of the arrow, kept inside the picture.
     double tx = std::clamp(ax - dx * (tw / 2 + 16) - tw / 2, 4.0, v.w - tw - 4), ty = std::clamp(ay - dy * (th / 2 + 16) - th / 2, 4.0, v.h - th - 4);
-    TextBox where{tx - 3, ty - 2, tx + tw + 3, ty + th + 2};
-    if (!labels.fits(where, 0)) return;
     double px = -dy, py = dx;
     PixelRing tri = {{ax + dx * 8, ay + dy * 8}, {ax - dx * 6 + px * 7, ay - dy * 6 + py * 7}, {ax - dx * 6 - px * 7, ay - dy * 6 - py * 7}};
+    TextBox arrow{ax - 9, ay - 9, ax + 9, ay + 9};
+    if (!labels.fits(arrow, -10)) return;
+    labels.taken.push_back(arrow);
+    if (!labels.place(MapLabel::Hint, s, {{tx, ty}}, size, false, kSoftInk)) {
+        labels.taken.pop_back();
+        return;
+    }
     c.polygon({tri}, kSoftInk);
-    labels.place(MapLabel::Hint, s, {{tx, ty}}, size, false, kSoftInk);
 }
 
 OfflineMapDrawing render(const MapQuery& q, const MapLayers& layers) {
@@ -246,7 +280,7 @@ OfflineMapDrawing render(const MapQuery& q, const MapLayers& layers) {
         forVisible(layers.borders, v, 2, [&](std::vector<PixelRing>& rings) { strokeRings(c, rings, 1, kState); });
     double coastWidth = z >= kFineFromZoom ? 1.5 : 1.2;
     for (auto& rings : shown) strokeRings(c, rings, coastWidth, kCoast);
-    drawGraticule(c, v);
+    drawGraticule(c, v, nullptr);
     for (auto& path : q.paths)
         for (size_t i = 0; i + 1 < path.points.size(); ++i) {
             auto [x0, y0] = v.px(path.points[i]);
@@ -267,7 +301,7 @@ OfflineMapDrawing render(const MapQuery& q, const MapLayers& layers) {
             labels.taken.push_back(pinBox(x, y));
         }
     // The markers' names first: beside the head, else above or below.
-    double markerSize = std::max(18.0, v.w / 26);
+    double markerSize = textSize(v, 32);
     for (auto& pin : pins) {
         if (pin.kind == MarkerKind::Other) continue;
         const std::string s = pin.kind == MarkerKind::Player ? "You" : "Santa";
@@ -279,7 +313,7 @@ OfflineMapDrawing render(const MapQuery& q, const MapLayers& layers) {
     }
     drawScaleBar(c, v, q.center.lat, labels, d);
 
-    double placeSize = std::max(15.0, v.w / 34);
+    double placeSize = textSize(v, 23);
     struct Away {
         double metres;
         const Place* place;
@@ -317,6 +351,16 @@ OfflineMapDrawing render(const MapQuery& q, const MapLayers& layers) {
     for (size_t i = 0; i < away.size() && i < 2 && away[i].metres < 1.5e6; ++i)
         drawHint(c, v, away[i].at, away[i].place->name + " " + kmText(away[i].metres / 1000), labels);
 
+    // Near, where the map is: the region's name, and the grid's degrees.
+    if (z >= kHintsFromZoom) {
+        std::string region = regionOf(layers, q.center);
+        if (!region.empty()) {
+            double size = textSize(v, 25);
+            TextBox b = MapCanvas::measure(region, 0, 0, size, true);
+            labels.place(MapLabel::Place, region, {{v.w / 2 - b.x1 / 2, v.h * 0.16}, {v.w / 2 - b.x1 / 2, v.h * 0.78}}, size, true, kSoftInk);
+        }
+        drawGraticule(c, v, &labels);
+    }
     for (auto& pin : pins) drawPin(c, pin.x, pin.y, pin.kind);
     d.width = c.w;
     d.height = c.h;

@@ -20,7 +20,7 @@ namespace hv {
 
 // A text the drawing placed, and the pixels it covers.
 struct MapLabel {
-    enum Kind { Marker, Place, Hint, Scale } kind;
+    enum Kind { Marker, Place, Hint, Scale, Grid } kind;
     std::string text;
     double x0, y0, x1, y1;
 };
