@@ -49,14 +49,16 @@ void MapCanvas::line(double x0, double y0, double x1, double y1, double width, R
     int minX = static_cast<int>(std::floor(std::min(x0, x1) - r - 1)), maxX = static_cast<int>(std::ceil(std::max(x0, x1) + r + 1));
     int minY = static_cast<int>(std::floor(std::min(y0, y1) - r - 1)), maxY = static_cast<int>(std::ceil(std::max(y0, y1) + r + 1));
     minX = std::max(minX, 0), minY = std::max(minY, 0), maxX = std::min(maxX, w - 1), maxY = std::min(maxY, h - 1);
-    double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+    double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy, inv = len2 > 0 ? 1 / len2 : 0;
+    // Squared distances first: a root only on the soft edge.
+    double outer = (r + 0.5) * (r + 0.5), inner = r > 0.5 ? (r - 0.5) * (r - 0.5) : -1;
     for (int y = minY; y <= maxY; ++y)
         for (int x = minX; x <= maxX; ++x) {
             double px_ = x + 0.5, py_ = y + 0.5;
-            double t = len2 > 0 ? std::clamp(((px_ - x0) * dx + (py_ - y0) * dy) / len2, 0.0, 1.0) : 0;
-            double ex = px_ - (x0 + t * dx), ey = py_ - (y0 + t * dy), d = std::sqrt(ex * ex + ey * ey);
-            float cover = static_cast<float>(std::clamp(r - d + 0.5, 0.0, 1.0));
-            if (cover > 0) blend(x, y, c, cover);
+            double t = std::clamp(((px_ - x0) * dx + (py_ - y0) * dy) * inv, 0.0, 1.0);
+            double ex = px_ - (x0 + t * dx), ey = py_ - (y0 + t * dy), d2 = ex * ex + ey * ey;
+            if (d2 >= outer) continue;
+            blend(x, y, c, d2 <= inner ? 1.0f : static_cast<float>(std::clamp(r - std::sqrt(d2) + 0.5, 0.0, 1.0)));
         }
 }
 

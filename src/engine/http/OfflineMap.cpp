@@ -90,8 +90,13 @@ void forVisible(const std::vector<GeoShape>& shapes, const View& v, double margi
                 if (x1 < -margin || x0 > v.w + margin || y1 < -margin || y0 > v.h + margin) continue;
                 PixelRing pts;
                 pts.reserve(ring.pts.size());
-                for (auto& p : ring.pts) pts.push_back({v.w / 2 + (mercX(p.lng) - v.cx) * v.scale + shift, v.h / 2 + (mercY(p.lat) - v.cy) * v.scale});
-                rings.push_back(std::move(pts));
+                // Points closer than a pixel to the last one kept add nothing but cost.
+                for (auto& p : ring.pts) {
+                    double x = v.w / 2 + (mercX(p.lng) - v.cx) * v.scale + shift, y = v.h / 2 + (mercY(p.lat) - v.cy) * v.scale;
+                    if (!pts.empty() && std::fabs(x - pts.back().first) < 0.8 && std::fabs(y - pts.back().second) < 0.8) continue;
+                    pts.push_back({x, y});
+                }
+                if (pts.size() >= 3) rings.push_back(std::move(pts));
             }
             if (!rings.empty()) each(rings);
         }
