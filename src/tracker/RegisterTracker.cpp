@@ -8,6 +8,7 @@
 #include "tracker/MapCameraScriptCS.h"
 #include "tracker/MapLoader.h"
 #include "tracker/MapPictures.h"
+#include "tracker/MapScreenFit.h"
 #include "tracker/MapUIScript.h"
 #include "tracker/NorthPoleCameraScriptEarth.h"
 #include "tracker/NorthPoleMapLoader.h"
@@ -27,6 +28,7 @@ void registerTrackerComponents(Registry& r) {
     HV_REGISTER(r, CameraScriptEarth);
     HV_REGISTER(r, NorthPoleCameraScriptEarth);
     HV_REGISTER(r, MapCameraScriptCS);
+    HV_REGISTER(r, MapScreenFit);
     HV_REGISTER(r, EarthScriptCS);
     HV_REGISTER(r, SantaSwivel);
     HV_REGISTER(r, FullSackFlyScript);

@@ -28,14 +28,15 @@ def earth(extra_children=()):
 
 def map_rig(loader):
     """The flat map: a backdrop, the map camera (off until the fly-in ends)
-    and the map quad carrying its loader."""
+    and the map quad carrying its loader; on a wide screen the quad fills the
+    height between the status line and the ad strip."""
     return [
         obj("MapBackdrop", [0, -300, 12], None, [40, 40, 1], mesh=mesh("quad", [0.05, 0.08, 0.18], unlit=True)),
         obj("mapCamera", [0, -300, 0], [0, 0, 0],
             camera={"fov": 60, "depth": 1, "background": [0.05, 0.08, 0.16], "enabled": False},
             components=[comp("MapCameraScriptCS", perspectiveZoomSpeed=0.5, orthoZoomSpeed=0.5)]),
         obj("map", [0, -300, 9], [0, 0, 0], [5.8, 5.8, 1], mesh=mesh("quad", [1, 1, 1], unlit=True),
-            components=[loader]),
+            components=[loader, comp("MapScreenFit", landscapeTop=0.13, landscapeBottom=0.25)]),
     ]
 
 
@@ -58,8 +59,22 @@ def status_style():
     return {"textColor": [1, 1, 1, 1], "align": "upper-center", "wordWrap": True}
 
 
-def map_button(template, x, width, binds, font=None):
+def beside_map(o, x, y):
+    """On a screen wider than tall, the control stands in a column beside the
+    map (x, y: reference pixels from the bottom centre) instead of the row
+    under it."""
+    o["ui"]["landscape"] = {"anchor": [0.5, 0], "offset": [x, y]}
+    return o
+
+
+# The two columns beside the map on a wide screen: x, and the rows' y.
+SIDE_X, SIDE_Y = 530, (640, 470)
+
+
+def map_button(template, x, width, binds, font=None, side=None):
     ui = {"anchor": [0.5, 0], "offset": [x, ROW_Y], "size": [width, 130], "onClick": binds}
+    if side is not None:
+        ui["landscape"] = {"anchor": [0.5, 0], "offset": list(side)}
     if font is not None:
         ui["fontSize"] = font
     return use_ui(template, **ui)
@@ -77,13 +92,15 @@ def scene_one():
     objs += map_rig(comp("MapLoader", theCanvas="Canvas/MapPanel", labelStyle=status_style()))
     ui = "Canvas/MapPanel", "MapUIScript"
     panel = obj("MapPanel", ui=full_panel(), components=[comp("MapUIScript")], children=[
-        back_button([0.5, 0], [-390, ROW_Y], [240, 130],
-                    [bind(*ui, "goBack"), bind("Services", "IntersititalHider", "showIntersitital")], font=46),
-        map_button("ShareButton", -130, 240, [bind(*ui, "goShare")]),
-        map_button("NorthPoleButton", 130, 240, [bind(*ui, "northPole")], font=40),
-        obj("TrackAgainButton", ui=rect("button", [0.5, 0], [390, ROW_Y], [240, 130], color=[0.8, 0.55, 0.1, 0.95],
-                                        text="Track Again", fontSize=38, textColor=[1, 1, 1, 1],
-                                        onClick=[bind(*ui, "trackAgain")])),
+        beside_map(back_button([0.5, 0], [-390, ROW_Y], [240, 130],
+                               [bind(*ui, "goBack"), bind("Services", "IntersititalHider", "showIntersitital")], font=46),
+                   -SIDE_X, SIDE_Y[0]),
+        map_button("ShareButton", -130, 240, [bind(*ui, "goShare")], side=(-SIDE_X, SIDE_Y[1])),
+        map_button("NorthPoleButton", 130, 240, [bind(*ui, "northPole")], font=40, side=(SIDE_X, SIDE_Y[0])),
+        beside_map(obj("TrackAgainButton", ui=rect("button", [0.5, 0], [390, ROW_Y], [240, 130], color=[0.8, 0.55, 0.1, 0.95],
+                                                   text="Track Again", fontSize=38, textColor=[1, 1, 1, 1],
+                                                   onClick=[bind(*ui, "trackAgain")])),
+                   SIDE_X, SIDE_Y[1]),
     ])
     objs.append(obj("Canvas", ui=full_panel(), children=[panel]))
     objs.append(obj("Services", components=[comp("ScreenLoggerScript"), comp("AdsInitializer"), comp("BannerAdScript"),
@@ -111,11 +128,13 @@ def scene_northpole():
     objs += map_rig(comp("NorthPoleMapLoader", labelStyle=status_style()))
     loader = "map", "NorthPoleMapLoader"
     objs.append(obj("Canvas", ui=full_panel(), children=[
-        obj("StatusLine", ui=rect("text", [0.5, 1], [0, -170], [1000, 160], text="", fontSize=64,
-                                  textColor=[1, 0.95, 0.7, 1])),
-        back_button([0.5, 0], [-340, ROW_Y], [300, 130], [bind(*loader, "btnGoBack")], font=46),
-        map_button("ShareButton", 0, 300, [bind(*loader, "share")]),
-        map_button("NorthPoleButton", 340, 300, [bind(*loader, "gotoNorthPole")], font=42),
+        obj("StatusLine", ui=dict(rect("text", [0.5, 1], [0, -170], [1000, 160], text="", fontSize=64,
+                                       textColor=[1, 0.95, 0.7, 1]), landscape={"offset": [0, -75]})),
+        beside_map(back_button([0.5, 0], [-340, ROW_Y], [300, 130], [bind(*loader, "btnGoBack")], font=46),
+                   -SIDE_X, SIDE_Y[0]),
+        map_button("ShareButton", 0, 300, [bind(*loader, "share")], side=(-SIDE_X, SIDE_Y[1])),
+        map_button("NorthPoleButton", 340, 300, [bind(*loader, "gotoNorthPole")], font=42,
+                   side=(SIDE_X, (SIDE_Y[0] + SIDE_Y[1]) // 2)),
     ]))
     objs.append(obj("Services", components=[comp("ScreenLoggerScript"), comp("AdsInitializer"), comp("BannerAdScript"),
                                             comp("InterstitialAdScript"), comp("PushMessagingScript")]))
