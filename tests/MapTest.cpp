@@ -250,6 +250,38 @@ TEST(MapScreens, LocationFailureSaysSoOnTheMapAndRequestsNoMap) {
     }
 }
 
+TEST(MapScreens, TheMapStaysOnScreenClearOfTheControlsAtEveryShape) {
+    struct Shape {
+        int w, h;
+    } const shapes[] = {{1080, 1920}, {1080, 2340}, {1080, 1440}, {1920, 1080}, {1440, 1080}, {540, 960}, {960, 540}};
+    for (const char* scene : {"one", "northpole"})
+        for (auto s : shapes) {
+            SCOPED_TRACE(std::string(scene) + " " + std::to_string(s.w) + "x" + std::to_string(s.h));
+            test::TestGame g("2026-12-24T23:30:00");
+            g.opts.settings["location"] = "40,-3";
+            g.opts.screen = {s.w, s.h, 420};
+            g.start();
+            ASSERT_EQ(g.run(std::string("load ") + scene + "\nseconds 14"), "");
+            auto* map = g.find("map");
+            ASSERT_TRUE(map->renderer()->enabled);
+            const Camera& cam = *g.find("mapCamera")->camera();
+            Vec3 p = map->transform().position(), half = map->transform().localScale() * 0.5f;
+            Vec3 lo = cam.worldToScreenPoint(p - Vec3(half.x, half.y, 0)), hi = cam.worldToScreenPoint(p + Vec3(half.x, half.y, 0));
+            float x0 = std::min(lo.x, hi.x), x1 = std::max(lo.x, hi.x), y0 = std::min(lo.y, hi.y), y1 = std::max(lo.y, hi.y);
+            EXPECT_GE(x0, -1);
+            EXPECT_GE(y0, -1);
+            EXPECT_LE(x1, s.w + 1);
+            EXPECT_LE(y1, s.h + 1);
+            EXPECT_GT(std::min(x1 - x0, y1 - y0), 0.45f * std::min(s.w, s.h)) << "big enough to read";
+            for (auto& u : g.dump()["ui"]) {
+                if (!u["visible"].get<bool>() || (u["kind"] != "button" && u["kind"] != "text")) continue;
+                float bx = u["rect"][0], by = u["rect"][1], bw = u["rect"][2], bh = u["rect"][3];
+                if (bw >= s.w && bh >= s.h) continue;
+                EXPECT_FALSE(bx + 0.5f < x1 && x0 + 0.5f < bx + bw && by + 0.5f < y1 && y0 + 0.5f < by + bh) << u["path"] << " over the map";
+            }
+        }
+}
+
 TEST(MapScreens, ControlsLeadToTheirScenes) {
     struct Case {
         const char *scene, *component, *op, *to;

@@ -4,12 +4,13 @@
 
 #include "platform/Camera.h"
 #include "platform/Input.h"
+#include "platform/UI.h"
 
 namespace hv {
 
 void MapScreenFit::start() {
-    portraitPosition_ = transform().position();
-    portraitScale_ = transform().localScale();
+    placed_ = transform().position();
+    scale_ = transform().localScale();
     fit();
 }
 
@@ -20,25 +21,28 @@ void MapScreenFit::update() {
 void MapScreenFit::fit() {
     width_ = Screen::width();
     height_ = Screen::height();
-    transform().setPosition(portraitPosition_);
-    transform().setLocalScale(portraitScale_);
     GameObject* cam = Objects::find("mapCamera");
-    if (width_ <= height_ || !cam || !cam->camera()) return;
+    if (!cam || !cam->camera() || width_ <= 0 || height_ <= 0) return;
     const Camera& c = *cam->camera();
-    float depth = c.worldToScreenPoint(portraitPosition_).z;
+    float depth = c.worldToScreenPoint(placed_).z;
     if (depth <= 0) return;
     float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    float side = std::min(h * std::max(0.1f, 1 - landscapeTop - landscapeBottom), w);
-    // Screen points have their origin at the bottom left.
-    Vec3 centre = c.screenToWorldPoint(Vec3(w / 2, h * landscapeBottom + side / 2, depth));
-    Vec3 top = c.screenToWorldPoint(Vec3(w / 2, h * landscapeBottom + side, depth));
-    float half = glm::length(top - centre);
+    float bottom = width_ > height_ ? h * bottomLandscape : bottomControls * UI::scale();
+    float side = std::clamp(h * (1 - top) - bottom, h * 0.2f, w * 0.99f);
+    // Screen points have their origin at the bottom left; the square sits in
+    // the middle of the free band.
+    float centreY = bottom + (h * (1 - top) - bottom) / 2;
+    Vec3 centre = c.screenToWorldPoint(Vec3(w / 2, centreY, depth));
+    Vec3 edge = c.screenToWorldPoint(Vec3(w / 2, centreY + side / 2, depth));
+    float half = glm::length(edge - centre);
     transform().setPosition(centre);
-    transform().setLocalScale(Vec3(2 * half, 2 * half, portraitScale_.z));
+    transform().setLocalScale(Vec3(2 * half, 2 * half, scale_.z));
 }
 
 void MapScreenFit::describe(ClassBuilder<MapScreenFit>& c) {
-    c.field("landscapeTop", &MapScreenFit::landscapeTop).field("landscapeBottom", &MapScreenFit::landscapeBottom);
+    c.field("top", &MapScreenFit::top)
+        .field("bottomControls", &MapScreenFit::bottomControls)
+        .field("bottomLandscape", &MapScreenFit::bottomLandscape);
 }
 
 }  // namespace hv

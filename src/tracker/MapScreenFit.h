@@ -1,8 +1,8 @@
 #pragma once
-// Lays the map quad out for the screen's shape: as the scene puts it on a
-// screen taller than wide; on a wider one, the largest square between the
-// status line and the ad strip, seen through "mapCamera" (the controls stand
-// beside it there). Follows the window when it is resized.
+// Lays the map quad out for the screen's shape: the largest square, seen
+// through "mapCamera", between the status line and, on a screen taller than
+// wide, the row of controls, or on a wider one the ad strip (the controls
+// stand beside the map there). Follows the window when it is resized.
 #include "platform/Component.h"
 #include "platform/Registry.h"
 
@@ -10,8 +10,9 @@ namespace hv {
 
 class MapScreenFit : public Component {
 public:
-    float landscapeTop = 0.13f;     // of the screen height, kept free above the map
-    float landscapeBottom = 0.25f;  // and below it
+    float top = 0.14f;              // of the screen height, kept free above the map
+    float bottomControls = 420;     // reference pixels kept free below it, taller than wide
+    float bottomLandscape = 0.25f;  // of the screen height kept free below it, wider than tall
 
     void start() override;
     void update() override;
@@ -19,7 +20,7 @@ public:
 
 private:
     void fit();
-    Vec3 portraitPosition_{0}, portraitScale_{1};
+    Vec3 placed_{0}, scale_{1};
     int width_ = 0, height_ = 0;
 };
 

@@ -28,15 +28,15 @@ def earth(extra_children=()):
 
 def map_rig(loader):
     """The flat map: a backdrop, the map camera (off until the fly-in ends)
-    and the map quad carrying its loader; on a wide screen the quad fills the
-    height between the status line and the ad strip."""
+    and the map quad carrying its loader, fitted between the status line and
+    the controls (on a wide screen, the ad strip)."""
     return [
         obj("MapBackdrop", [0, -300, 12], None, [40, 40, 1], mesh=mesh("quad", [0.05, 0.08, 0.18], unlit=True)),
         obj("mapCamera", [0, -300, 0], [0, 0, 0],
             camera={"fov": 60, "depth": 1, "background": [0.05, 0.08, 0.16], "enabled": False},
             components=[comp("MapCameraScriptCS", perspectiveZoomSpeed=0.5, orthoZoomSpeed=0.5)]),
         obj("map", [0, -300, 9], [0, 0, 0], [5.8, 5.8, 1], mesh=mesh("quad", [1, 1, 1], unlit=True),
-            components=[loader, comp("MapScreenFit", landscapeTop=0.13, landscapeBottom=0.25)]),
+            components=[loader, comp("MapScreenFit", top=0.14, bottomControls=ROW_Y + 65 + 25, bottomLandscape=0.25)]),
     ]
 
 
@@ -129,7 +129,7 @@ def scene_northpole():
     loader = "map", "NorthPoleMapLoader"
     objs.append(obj("Canvas", ui=full_panel(), children=[
         obj("StatusLine", ui=dict(rect("text", [0.5, 1], [0, -170], [1000, 160], text="", fontSize=64,
-                                       textColor=[1, 0.95, 0.7, 1]), landscape={"offset": [0, -75]})),
+                                       textColor=[1, 0.95, 0.7, 1]), landscape={"offset": [0, -70], "size": [1000, 120]})),
         beside_map(back_button([0.5, 0], [-340, ROW_Y], [300, 130], [bind(*loader, "btnGoBack")], font=46),
                    -SIDE_X, SIDE_Y[0]),
         map_button("ShareButton", 0, 300, [bind(*loader, "share")], side=(-SIDE_X, SIDE_Y[1])),
