@@ -333,15 +333,21 @@ OfflineMapDrawing render(const MapQuery& q, const MapLayers& layers) {
             continue;
         }
         if (z < p.minZoom) continue;
+        // A place under a marker (the player in the middle of town) keeps its
+        // name, placed round the marker, without its dot.
         TextBox dot{at.first - 5, at.second - 5, at.first + 5, at.second + 5};
-        if (!labels.fits(dot, 0)) continue;
-        double th = placeSize;
-        if (!labels.place(MapLabel::Place, p.name, {{at.first + 8, at.second - th / 2}, {at.first - 8 - MapCanvas::measure(p.name, 0, 0, th, false).x1, at.second - th / 2}},
-                          placeSize, false, kInk))
-            continue;
-        c.disc(at.first, at.second, 5, kHalo);
-        c.disc(at.first, at.second, 3.5, kInk);
-        labels.taken.push_back(dot);
+        bool dotFits = labels.fits(dot, 0);
+        double th = placeSize, tw = MapCanvas::measure(p.name, 0, 0, th, false).x1;
+        std::vector<std::pair<double, double>> corners = {{at.first + 8, at.second - th / 2}, {at.first - 8 - tw, at.second - th / 2}};
+        if (!dotFits)
+            corners = {{at.first - tw / 2, at.second + 8}, {at.first - tw / 2, at.second - 48 - th}, {at.first + 18, at.second - th / 2},
+                       {at.first - 18 - tw, at.second - th / 2}};
+        if (!labels.place(MapLabel::Place, p.name, corners, placeSize, false, kInk)) continue;
+        if (dotFits) {
+            c.disc(at.first, at.second, 5, kHalo);
+            c.disc(at.first, at.second, 3.5, kInk);
+            labels.taken.push_back(dot);
+        }
     }
     if (z <= 7)
         for (auto& p : layers.places) {
