@@ -277,7 +277,8 @@ TEST(MapScreens, TheMapStaysOnScreenClearOfTheControlsAtEveryShape) {
                 if (!u["visible"].get<bool>() || (u["kind"] != "button" && u["kind"] != "text")) continue;
                 float bx = u["rect"][0], by = u["rect"][1], bw = u["rect"][2], bh = u["rect"][3];
                 if (bw >= s.w && bh >= s.h) continue;
-                EXPECT_FALSE(bx + 0.5f < x1 && x0 + 0.5f < bx + bw && by + 0.5f < y1 && y0 + 0.5f < by + bh) << u["path"] << " over the map";
+                EXPECT_FALSE(bx + 0.5f < x1 && x0 + 0.5f < bx + bw && by + 0.5f < y1 && y0 + 0.5f < by + bh)
+                    << u["path"] << " over the map";
             }
         }
 }

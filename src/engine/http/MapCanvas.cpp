@@ -173,7 +173,8 @@ bool MapCanvas::text(const std::string& utf8, double x, double y, double pixelHe
     stbtt_GetFontVMetrics(&f->info, &ascent, &descent, &gap);
     auto cps = codepoints(utf8);
     // The glyphs' cover over the text box and a margin for the halo.
-    int bw = static_cast<int>(std::ceil(advance(*f, cps, scale))) + 2 * halo + 2, bh = static_cast<int>(std::ceil(pixelHeight)) + 2 * halo + 2;
+    int bw = static_cast<int>(std::ceil(advance(*f, cps, scale))) + 2 * halo + 2,
+        bh = static_cast<int>(std::ceil(pixelHeight)) + 2 * halo + 2;
     std::vector<uint8_t> cover(static_cast<size_t>(bw) * bh, 0);
     double pen = halo + 1;
     int baseline = halo + 1 + static_cast<int>(std::lround(ascent * scale));

@@ -85,8 +85,10 @@ std::vector<Place> readPlaces(const std::string& file) {
         if (!std::getline(f, kind, '\t') || !std::getline(f, lat, '\t') || !std::getline(f, lng, '\t') || !std::getline(f, zoom, '\t') ||
             !std::getline(f, name) || name.empty())
             continue;
-        out.push_back({kind == "country" ? Place::Country : Place::City, {std::atof(lat.c_str()), std::atof(lng.c_str())},
-                       std::atoi(zoom.c_str()), name});
+        out.push_back({kind == "country" ? Place::Country : Place::City,
+                       {std::atof(lat.c_str()), std::atof(lng.c_str())},
+                       std::atoi(zoom.c_str()),
+                       name});
     }
     return out;
 }

@@ -156,5 +156,4 @@ MapQuery parseMapQuery(const std::string& query) {
     return q;
 }
 
-
 }  // namespace hv

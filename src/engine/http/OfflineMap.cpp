@@ -85,7 +85,8 @@ void forVisible(const std::vector<GeoShape>& shapes, const View& v, double margi
             double shift = k * v.scale;
             rings.clear();
             for (auto& ring : shape.rings) {
-                double x0 = v.w / 2 + (mercX(ring.minLng) - v.cx) * v.scale + shift, x1 = v.w / 2 + (mercX(ring.maxLng) - v.cx) * v.scale + shift;
+                double x0 = v.w / 2 + (mercX(ring.minLng) - v.cx) * v.scale + shift,
+                       x1 = v.w / 2 + (mercX(ring.maxLng) - v.cx) * v.scale + shift;
                 double y0 = v.h / 2 + (mercY(ring.maxLat) - v.cy) * v.scale, y1 = v.h / 2 + (mercY(ring.minLat) - v.cy) * v.scale;
                 if (x1 < -margin || x0 > v.w + margin || y1 < -margin || y0 > v.h + margin) continue;
                 PixelRing pts;
@@ -256,9 +257,11 @@ void drawHint(MapCanvas& c, const View& v, std::pair<double, double> to, const s
     TextBox b = MapCanvas::measure(s, 0, 0, size, false);
     double tw = b.x1 - b.x0, th = b.y1 - b.y0;
     // The text inward of the arrow, kept inside the picture.
-    double tx = std::clamp(ax - dx * (tw / 2 + 16) - tw / 2, 4.0, v.w - tw - 4), ty = std::clamp(ay - dy * (th / 2 + 16) - th / 2, 4.0, v.h - th - 4);
+    double tx = std::clamp(ax - dx * (tw / 2 + 16) - tw / 2, 4.0, v.w - tw - 4),
+           ty = std::clamp(ay - dy * (th / 2 + 16) - th / 2, 4.0, v.h - th - 4);
     double px = -dy, py = dx;
-    PixelRing tri = {{ax + dx * 8, ay + dy * 8}, {ax - dx * 6 + px * 7, ay - dy * 6 + py * 7}, {ax - dx * 6 - px * 7, ay - dy * 6 - py * 7}};
+    PixelRing tri = {
+        {ax + dx * 8, ay + dy * 8}, {ax - dx * 6 + px * 7, ay - dy * 6 + py * 7}, {ax - dx * 6 - px * 7, ay - dy * 6 - py * 7}};
     TextBox arrow{ax - 9, ay - 9, ax + 9, ay + 9};
     if (!labels.fits(arrow, -10)) return;
     labels.taken.push_back(arrow);
@@ -281,8 +284,7 @@ OfflineMapDrawing render(const MapQuery& q, const MapLayers& layers) {
         c.polygon(rings, kLand);
         shown.push_back(rings);
     });
-    if (z >= kStatesFromZoom)
-        forVisible(layers.borders, v, 2, [&](std::vector<PixelRing>& rings) { strokeRings(c, rings, 1, kState); });
+    if (z >= kStatesFromZoom) forVisible(layers.borders, v, 2, [&](std::vector<PixelRing>& rings) { strokeRings(c, rings, 1, kState); });
     double coastWidth = z >= kFineFromZoom ? 1.5 : 1.2;
     for (auto& rings : shown) strokeRings(c, rings, coastWidth, kCoast);
     drawGraticule(c, v, nullptr);
@@ -313,7 +315,10 @@ OfflineMapDrawing render(const MapQuery& q, const MapLayers& layers) {
         TextBox b = MapCanvas::measure(s, 0, 0, markerSize, true);
         double tw = b.x1 - b.x0, th = b.y1 - b.y0, headY = pin.y - 26;
         labels.place(MapLabel::Marker, s,
-                     {{pin.x + 17, headY - th / 2}, {pin.x - 17 - tw, headY - th / 2}, {pin.x - tw / 2, headY - 16 - th}, {pin.x - tw / 2, pin.y + 4}},
+                     {{pin.x + 17, headY - th / 2},
+                      {pin.x - 17 - tw, headY - th / 2},
+                      {pin.x - tw / 2, headY - 16 - th},
+                      {pin.x - tw / 2, pin.y + 4}},
                      markerSize, true, pin.kind == MarkerKind::Player ? Rgba{16, 84, 178, 255} : Rgba{170, 28, 28, 255});
     }
     drawScaleBar(c, v, q.center.lat, labels, d);
@@ -340,7 +345,9 @@ OfflineMapDrawing render(const MapQuery& q, const MapLayers& layers) {
         double th = placeSize, tw = MapCanvas::measure(p.name, 0, 0, th, false).x1;
         std::vector<std::pair<double, double>> corners = {{at.first + 8, at.second - th / 2}, {at.first - 8 - tw, at.second - th / 2}};
         if (!dotFits)
-            corners = {{at.first - tw / 2, at.second + 8}, {at.first - tw / 2, at.second - 48 - th}, {at.first + 18, at.second - th / 2},
+            corners = {{at.first - tw / 2, at.second + 8},
+                       {at.first - tw / 2, at.second - 48 - th},
+                       {at.first + 18, at.second - th / 2},
                        {at.first - 18 - tw, at.second - th / 2}};
         if (!labels.place(MapLabel::Place, p.name, corners, placeSize, false, kInk)) continue;
         if (dotFits) {
@@ -368,7 +375,8 @@ OfflineMapDrawing render(const MapQuery& q, const MapLayers& layers) {
         if (!region.empty()) {
             double size = textSize(v, 25);
             TextBox b = MapCanvas::measure(region, 0, 0, size, true);
-            labels.place(MapLabel::Place, region, {{v.w / 2 - b.x1 / 2, v.h * 0.16}, {v.w / 2 - b.x1 / 2, v.h * 0.78}}, size, true, kSoftInk);
+            labels.place(MapLabel::Place, region, {{v.w / 2 - b.x1 / 2, v.h * 0.16}, {v.w / 2 - b.x1 / 2, v.h * 0.78}}, size, true,
+                         kSoftInk);
         }
         drawGraticule(c, v, &labels);
     }
