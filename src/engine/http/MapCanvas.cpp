@@ -90,7 +90,8 @@ void MapCanvas::polygon(const std::vector<PixelRing>& rings, Rgba c) {
         for (size_t k = 0; k < xs.size(); k += 2) {
             double right = k + 1 < xs.size() ? xs[k + 1] : w;
             int a = std::max(0, static_cast<int>(std::lround(xs[k]))), b = std::min(w, static_cast<int>(std::lround(right)));
-            uint8_t* p = &px[(static_cast<size_t>(y) * w + std::max(a, 0)) * 4];
+            if (a >= b) continue;
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + a) * 4];
             if (c.a == 255)
                 for (int x = a; x < b; ++x, p += 4) p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
             else

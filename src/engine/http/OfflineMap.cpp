@@ -222,7 +222,7 @@ void drawScaleBar(MapCanvas& c, const View& v, double lat, Labels& labels, Offli
     double metresPerPixel = 2 * kPi * kEarthRadius * std::cos(std::clamp(lat, -kMaxMercatorLat, kMaxMercatorLat) * kPi / 180) / v.scale;
     double maxKm = v.w * 0.3 * metresPerPixel / 1000;
     double km = 0;
-    for (int e = -2; e <= 5; ++e)
+    for (int e = -4; e <= 5; ++e)
         for (double m : {1.0, 2.0, 5.0})
             if (double k = m * std::pow(10.0, e); k <= maxKm) km = k;
     if (km <= 0) return;
