@@ -234,6 +234,7 @@ void drawScaleBar(MapCanvas& c, const View& v, double lat, Labels& labels, Offli
     TextBox t = MapCanvas::measure(buf, x0, 12, size, true);
     double yBar = t.y1 + 12;
     TextBox back{x0 - 8, t.y0 - 6, std::max(x0 + len, t.x1) + 8, yBar + 8};
+    if (back.x1 > v.w || back.y1 > v.h) return;  // no room on so small a picture
     c.rect(back.x0, back.y0, back.x1, back.y1, Rgba{255, 255, 255, 190});
     c.rect(x0, yBar - 3, x0 + len, yBar + 2, kInk);
     c.rect(x0, yBar - 12, x0 + 2, yBar + 2, kInk);
