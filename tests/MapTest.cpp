@@ -273,7 +273,8 @@ TEST(MapScreens, TheMapStaysOnScreenClearOfTheControlsAtEveryShape) {
             EXPECT_LE(x1, s.w + 1);
             EXPECT_LE(y1, s.h + 1);
             EXPECT_GT(std::min(x1 - x0, y1 - y0), 0.45f * std::min(s.w, s.h)) << "big enough to read";
-            for (auto& u : g.dump()["ui"]) {
+            Json d = g.dump();
+            for (auto& u : d["ui"]) {
                 if (!u["visible"].get<bool>() || (u["kind"] != "button" && u["kind"] != "text")) continue;
                 float bx = u["rect"][0], by = u["rect"][1], bw = u["rect"][2], bh = u["rect"][3];
                 if (bw >= s.w && bh >= s.h) continue;

@@ -27,11 +27,13 @@ void MapScreenFit::fit() {
     float depth = c.worldToScreenPoint(placed_).z;
     if (depth <= 0) return;
     float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    float bottom = width_ > height_ ? h * bottomLandscape : bottomControls * UI::scale();
-    float side = std::clamp(h * (1 - top) - bottom, h * 0.2f, w * 0.99f);
     // Screen points have their origin at the bottom left; the square sits in
     // the middle of the free band.
-    float centreY = bottom + (h * (1 - top) - bottom) / 2;
+    float bottom = width_ > height_ ? h * bottomLandscape : bottomControls * UI::scale();
+    float ceiling = h * (1 - top);
+    if (statusLine && statusLine->ui()) ceiling = std::min(ceiling, statusLine->ui()->screenRect().y - 0.01f * h);
+    float side = std::clamp(ceiling - bottom, h * 0.2f, w * 0.99f);
+    float centreY = bottom + (ceiling - bottom) / 2;
     Vec3 centre = c.screenToWorldPoint(Vec3(w / 2, centreY, depth));
     Vec3 edge = c.screenToWorldPoint(Vec3(w / 2, centreY + side / 2, depth));
     float half = glm::length(edge - centre);
@@ -41,6 +43,7 @@ void MapScreenFit::fit() {
 
 void MapScreenFit::describe(ClassBuilder<MapScreenFit>& c) {
     c.field("top", &MapScreenFit::top)
+        .field("statusLine", &MapScreenFit::statusLine)
         .field("bottomControls", &MapScreenFit::bottomControls)
         .field("bottomLandscape", &MapScreenFit::bottomLandscape);
 }

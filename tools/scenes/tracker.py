@@ -26,17 +26,19 @@ def earth(extra_children=()):
                components=[comp("EarthScriptCS")], children=kids)
 
 
-def map_rig(loader):
+def map_rig(loader, top, status_line=None):
     """The flat map: a backdrop, the map camera (off until the fly-in ends)
-    and the map quad carrying its loader, fitted between the status line and
-    the controls (on a wide screen, the ad strip)."""
+    and the map quad carrying its loader, fitted between the status line
+    (`top`, a share of the screen height, or below the `status_line` text)
+    and the controls (on a wide screen, the ad strip)."""
     return [
         obj("MapBackdrop", [0, -300, 12], None, [40, 40, 1], mesh=mesh("quad", [0.05, 0.08, 0.18], unlit=True)),
         obj("mapCamera", [0, -300, 0], [0, 0, 0],
             camera={"fov": 60, "depth": 1, "background": [0.05, 0.08, 0.16], "enabled": False},
             components=[comp("MapCameraScriptCS", perspectiveZoomSpeed=0.5, orthoZoomSpeed=0.5)]),
         obj("map", [0, -300, 9], [0, 0, 0], [5.8, 5.8, 1], mesh=mesh("quad", [1, 1, 1], unlit=True),
-            components=[loader, comp("MapScreenFit", top=0.14, bottomControls=ROW_Y + 65 + 25, bottomLandscape=0.25)]),
+            components=[loader, comp("MapScreenFit", top=top, bottomControls=ROW_Y + 65 + 25, bottomLandscape=0.25,
+                                     **({"statusLine": status_line} if status_line else {}))]),
     ]
 
 
@@ -89,7 +91,7 @@ def scene_one():
                     components=[comp("FullSackFlyScript")],
                     children=[obj("Tie", [0, 0.5, 0], None, [0.35, 0.2, 0.35], mesh=mesh("cylinder", GOLD))]))
     objs.append(snowfall(16, [0, 0, 12]))
-    objs += map_rig(comp("MapLoader", theCanvas="Canvas/MapPanel", labelStyle=status_style()))
+    objs += map_rig(comp("MapLoader", theCanvas="Canvas/MapPanel", labelStyle=status_style()), top=0.14)
     ui = "Canvas/MapPanel", "MapUIScript"
     panel = obj("MapPanel", ui=full_panel(), components=[comp("MapUIScript")], children=[
         beside_map(back_button([0.5, 0], [-390, ROW_Y], [240, 130],
@@ -125,7 +127,7 @@ def scene_northpole():
                     components=[comp("BillboardLaub")]))
     objs.append(snowfall(16, [0, 0, 12]))
     objs.append(obj("Fog", components=[comp("Fog", fogColor=[0.75, 0.85, 1.0, 1])]))
-    objs += map_rig(comp("NorthPoleMapLoader", labelStyle=status_style()))
+    objs += map_rig(comp("NorthPoleMapLoader", labelStyle=status_style()), top=0.1, status_line="Canvas/StatusLine")
     loader = "map", "NorthPoleMapLoader"
     objs.append(obj("Canvas", ui=full_panel(), children=[
         obj("StatusLine", ui=dict(rect("text", [0.5, 1], [0, -170], [1000, 160], text="", fontSize=64,
