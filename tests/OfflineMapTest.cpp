@@ -136,3 +136,19 @@ TEST(OfflineMapDrawing, NearATownOutOfSightTheEdgeSaysWhichWayAndHowFar) {
     EXPECT_EQ(hint->text, "Paris 30 km");
     EXPECT_GT(hint->x0, d.width / 2) << "on the east side";
 }
+
+TEST(OfflineMapDrawing, LakesThatNoStateCoversAreWater) {
+    struct Case {
+        const char *what, *at;
+        bool water;
+    } cases[] = {
+        {"Lake Michigan", "43.8,-86.9", true},
+        {"Iowa", "42.03,-93.6", false},
+        {"the Mediterranean", "37.5,17.5", true},
+    };
+    for (auto& c : cases) {
+        OfflineMapDrawing d = drawOfflineMap(std::string("/maps/api/staticmap?center=") + c.at + "&size=400x400&zoom=7", kMaps);
+        ASSERT_EQ(d.status, 200) << d.error;
+        EXPECT_EQ(pixel(d, 200, 200) == 0xaad3df, c.water) << c.what << " " << std::hex << pixel(d, 200, 200);
+    }
+}

@@ -5,7 +5,9 @@ Earth data (public domain) as Debian packages it:
   land-fine.txt  country outlines at 1:50m, unsimplified (r-cran-rnaturalearthdata,
                  countries50), drawn instead of land.txt when zoomed in
   borders.txt    state and province outlines at 1:50m (states50: the United
-                 States, Canada, Brazil, Australia), drawn zoomed in
+                 States, Canada, Brazil, Australia) with their country's name,
+                 drawn zoomed in; where a country's states leave water (the
+                 Great Lakes), the map shows it
   places.txt     populated places with names (Natural Earth's 1:110m populated
                  places as python3-geopandas ships them, naturalearth_cities),
                  the tiny countries' points and a label point per country
@@ -16,7 +18,8 @@ unpacked (`apt-get download r-cran-rnaturalearthdata python3-geopandas`, then
 
     tools/mapdata/make_detail.py [--root DIR] [--out assets/maps]
 
-Outline files: one feature per line, its name, a tab, then its rings
+Outline files: one feature per line, its name, a tab (in borders.txt also its
+country and a tab), then its rings
 separated by " | "; each ring is
 its first point "lng,lat" in thousandths of a degree, then the steps to the
 next points, "dlng,dlat" in the same unit. places.txt: "kind<TAB>lat<TAB>lng
@@ -54,13 +57,14 @@ def encode_ring(pts):
     return " ".join(out)
 
 
-def write_outlines(path, comment, features, names):
+def write_outlines(path, comment, features, names, groups=None):
     with open(path, "w", encoding="utf-8") as f:
         f.write(comment)
-        for feature, name in zip(features, names):
+        for i, (feature, name) in enumerate(zip(features, names)):
             rings = [r for r in (encode_ring(ring_points(ring)) for ring in feature.attr("Polygons").value) if r]
             if rings:
-                f.write(name.replace("\t", " ") + "\t" + " | ".join(rings) + "\n")
+                fields = [name] + ([groups[i]] if groups else []) + [" | ".join(rings)]
+                f.write("\t".join(x.replace("\t", " ") for x in fields) + "\n")
 
 
 def column(obj, name):
@@ -155,11 +159,14 @@ def main():
                    "# Country outlines from Natural Earth (countries50, 1:50m, public domain), unsimplified.\n"
                    "# One country per line: name<TAB>rings ' | '; first point 'lng,lat', then steps; 1/1000 degree.\n",
                    countries.attr("polygons").value, column(countries, "name"))
+    # A state names its country by its long name ("United States of America").
+    country_name = dict(zip(column(countries, "admin"), column(countries, "name")))
     states = db["states50"]()
     write_outlines(os.path.join(a.out, "borders.txt"),
                    "# State and province outlines from Natural Earth (states50, 1:50m, public domain).\n"
-                   "# One state per line: name<TAB>rings ' | '; first point 'lng,lat', then steps; 1/1000 degree.\n",
-                   states.attr("polygons").value, column(states, "name"))
+                   "# One state per line: name<TAB>country<TAB>rings ' | '; first point 'lng,lat', then steps; 1/1000 degree.\n",
+                   states.attr("polygons").value, column(states, "name"),
+                   [country_name.get(a, a) for a in column(states, "admin")])
 
     rows = []
     names = column(countries, "name")

@@ -21,7 +21,7 @@ void bound(GeoRing& r) {
         r.maxLng = std::max(r.maxLng, p.lng);
 }
 
-// One shape per line, [name<TAB>] then rings separated by "|". Plain: "lng,lat" points in
+// One shape per line, [name<TAB>[country<TAB>]] then rings separated by "|". Plain: "lng,lat" points in
 // degrees. Stepped: the first point, then steps, in thousandths of a degree.
 std::vector<GeoShape> readShapes(const std::string& file, bool stepped) {
     std::vector<GeoShape> all;
@@ -34,6 +34,10 @@ std::vector<GeoShape> readShapes(const std::string& file, bool stepped) {
         if (size_t tab = line.find('\t'); tab != std::string::npos) {
             shape.name = line.substr(0, tab);
             start = tab + 1;
+            if (size_t second = line.find('\t', start); second != std::string::npos) {
+                shape.country = line.substr(start, second - start);
+                start = second + 1;
+            }
         }
         while (start <= line.size()) {
             size_t bar = line.find('|', start);

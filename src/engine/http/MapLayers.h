@@ -16,7 +16,8 @@ struct GeoRing {
 };
 // Outer rings and holes, filled even-odd together.
 struct GeoShape {
-    std::string name;  // empty in the simplified set
+    std::string name;     // empty in the simplified set
+    std::string country;  // a state's country
     std::vector<GeoRing> rings;
     // Whether the point lies in it (even-odd over all rings).
     bool contains(GeoPt p) const;
@@ -32,7 +33,7 @@ struct Place {
 struct MapLayers {
     std::vector<GeoShape> land;      // land.txt, simplified: the far zooms
     std::vector<GeoShape> landFine;  // land-fine.txt, 1:50m as it is: the near zooms
-    std::vector<GeoShape> borders;   // borders.txt: states and provinces
+    std::vector<GeoShape> borders;   // borders.txt: states and provinces, with their country
     std::vector<Place> places;       // places.txt
 };
 

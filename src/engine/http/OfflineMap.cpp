@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "engine/Game.h"
 #include "engine/http/ImageCodec.h"
@@ -180,8 +181,12 @@ std::string regionOf(const MapLayers& layers, LatLng at) {
     std::string country, state;
     for (auto& s : layers.landFine)
         if (s.contains(p)) country = s.name;
-    for (auto& s : layers.borders)
+    bool split = false;
+    for (auto& s : layers.borders) {
+        split = split || s.country == country;
         if (s.contains(p)) state = s.name;
+    }
+    if (split && state.empty()) return "";  // on one of its lakes
     if (!state.empty() && !country.empty()) return state + ", " + country;
     return country.empty() ? state : country;
 }
@@ -285,6 +290,17 @@ OfflineMapDrawing render(const MapQuery& q, const MapLayers& layers) {
         c.polygon(rings, kLand);
         shown.push_back(rings);
     });
+    if (&land == &layers.landFine) {
+        // The countries hold their lakes; where their states are known, what
+        // no state covers is water (the Great Lakes).
+        std::set<std::string> split;
+        for (auto& s : layers.borders) split.insert(s.country);
+        std::vector<GeoShape> holders;
+        for (auto& s : layers.landFine)
+            if (split.count(s.name)) holders.push_back(s);
+        forVisible(holders, v, 2, [&](std::vector<PixelRing>& rings) { c.polygon(rings, kOcean); });
+        forVisible(layers.borders, v, 2, [&](std::vector<PixelRing>& rings) { c.polygon(rings, kLand); });
+    }
     if (z >= kStatesFromZoom) forVisible(layers.borders, v, 2, [&](std::vector<PixelRing>& rings) { strokeRings(c, rings, 1, kState); });
     double coastWidth = z >= kFineFromZoom ? 1.5 : 1.2;
     for (auto& rings : shown) strokeRings(c, rings, coastWidth, kCoast);
