@@ -509,6 +509,40 @@ TEST_F(DesktopWindow, AFrameLikeTheOneShownIsNeitherDrawnNorSwapped) {
     EXPECT_EQ(s.backend().framesDrawn(), shown + 4);
 }
 
+// The home screen's snow falls over a still scene and past the buttons: the
+// frames made from the still layers match drawing everything in order.
+TEST_F(DesktopWindow, FramesFromTheStillLayersMatchDrawingInOrder) {
+    DesktopSession& s = open();
+    Game& g = s.game();
+    int w = g.screen().width, h = g.screen().height;
+    gl::Target mine;
+    ASSERT_TRUE(mine.create(w, h));
+    s.backend().target = mine.fbo;
+    int layered = 0;
+    for (int check = 0; check < 8; ++check) {
+        frames(23);
+        layered += s.backend().drewFromLayers();
+        std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, mine.fbo);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        std::string path = g.options().dataDir + "/inorder.png";
+        ASSERT_EQ(s.backend().saveFrame(g, path, 1), "");
+        desktoptest::Image direct;
+        ASSERT_TRUE(direct.load(path));
+        int off = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    int a = px[(static_cast<size_t>(h - 1 - y) * w + x) * 4 + c], b = direct.rgb[(static_cast<size_t>(y) * w + x) * 3 + c];
+                    off += std::abs(a - b) > 1;
+                }
+        EXPECT_EQ(off, 0) << "after " << (check + 1) * 23 << " frames";
+    }
+    EXPECT_GE(layered, 6);
+    s.backend().target = 0;
+    mine.destroy();
+}
+
 TEST_F(DesktopWindow, ClosingTheWindowQuits) {
     DesktopSession& s = open();
     SDL_Event e{};

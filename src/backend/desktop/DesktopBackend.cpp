@@ -24,7 +24,10 @@ DesktopBackend::DesktopBackend(SDL_Window* window) : window_(window) {
     mixer_ = std::make_unique<AudioMixer>();
 }
 
-DesktopBackend::~DesktopBackend() = default;
+DesktopBackend::~DesktopBackend() {
+    sceneLayer_.destroy();
+    uiLayer_.destroy();
+}
 
 Vec2 DesktopBackend::toScreen(Game& game, float wx, float wy) const {
     int ww = 1, wh = 1;
@@ -154,15 +157,69 @@ void DesktopBackend::draw(Game& game, int width, int height, float dt) {
     ui_->render(width, height);
 }
 
+namespace {
+void blit(const gl::Target& from, GLuint to, int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, to);
+}
+}  // namespace
+
 bool DesktopBackend::drawIfChanged(Game& game, int width, int height, float dt) {
-    uint64_t h = scene_->prepare(game, width, height);
+    uint64_t sceneKey = scene_->prepare(game, width, height) ^ textures_.uploads() * 0xc2b2ae3d27d4eb4full;
     ui_->build(game, dt);
-    h ^= ui_->fingerprint() * 0x9e3779b97f4a7c15ull;
-    h ^= textures_.uploads() * 0xc2b2ae3d27d4eb4full;
+    uint64_t h = sceneKey ^ ui_->fingerprint() * 0x9e3779b97f4a7c15ull;
+    bool still = lastScene_ && *lastScene_ == sceneKey;
+    lastScene_ = sceneKey;
     if (shown_ && *shown_ == h) return false;
     shown_ = h;
-    drawCalls_ = scene_->render();
-    ui_->render(width, height);
+    ui_->record(uiNow_);
+    const UiPainter::Ranges all{{0, uiNow_.elements}};
+    bool sceneLayer = sceneLayer_.is(width, height) && sceneLayerKey_ == sceneKey;
+    if (!sceneLayer && still) {
+        // A 3D scene that stands still under a moving UI (the home screen's
+        // snow) is drawn once, into a layer copied each frame.
+        sceneLayer = sceneLayer_.is(width, height) || sceneLayer_.create(width, height);
+        if (sceneLayer) {
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneLayer_.fbo);
+            drawCalls_ = scene_->render();
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            sceneLayerKey_ = sceneKey;
+            uiLayer_.destroy();
+        }
+    }
+    if (!sceneLayer) {
+        // Moving scenes draw straight into the window; the layers' memory goes.
+        sceneLayer_.destroy();
+        uiLayer_.destroy();
+        drawCalls_ = scene_->render();
+        ui_->render(width, height, all);
+    } else {
+        // Over it, the UI that stays put goes into a second layer, and only
+        // what moves (with whatever it passes under) is painted each frame.
+        UiPainter::Ranges back, front;
+        uint64_t backKey = 0;
+        if (!UiPainter::split(uiNow_, uiLast_, back, front, backKey)) {
+            blit(sceneLayer_, target, width, height);
+            ui_->render(width, height, all);
+        } else {
+            if (!uiLayer_.is(width, height) || uiLayerKey_ != backKey) {
+                if (uiLayer_.is(width, height) || uiLayer_.create(width, height, false)) {
+                    blit(sceneLayer_, uiLayer_.fbo, width, height);
+                    ui_->render(width, height, back);
+                    glBindFramebuffer(GL_FRAMEBUFFER, target);
+                    uiLayerKey_ = backKey;
+                } else {
+                    front = all;
+                }
+            }
+            blit(front == all ? sceneLayer_ : uiLayer_, target, width, height);
+            ui_->render(width, height, front);
+        }
+    }
+    fromLayers_ = sceneLayer;
+    std::swap(uiLast_, uiNow_);
     ++framesDrawn_;
     return true;
 }
@@ -199,7 +256,7 @@ void DesktopBackend::present(Game& game) {
     lastRealtime_ = game.realtime();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     bool drawn = drawIfChanged(game, w, h, dt);
 
     mixer_->setMasterVolume(game.listenerVolume);
@@ -228,15 +285,15 @@ std::string DesktopBackend::saveFrame(Game& game, const std::string& path, int s
     // A multiple the driver cannot hold is lowered to the largest it can.
     while (k > 1 && std::max(game.screen().width, game.screen().height) * k > limit) --k;
     int w = game.screen().width * k, h = game.screen().height * k;
-    gl::Target target;
-    if (!target.create(w, h)) return "screenshot: cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " offscreen frame";
-    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    gl::Target frame;
+    if (!frame.create(w, h)) return "screenshot: cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " offscreen frame";
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
     draw(game, w, h, 1.0f / 60.0f);
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4), flipped(px.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    target.destroy();
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    frame.destroy();
     size_t row = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y) std::copy_n(&px[static_cast<size_t>(h - 1 - y) * row], row, &flipped[static_cast<size_t>(y) * row]);
     for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;

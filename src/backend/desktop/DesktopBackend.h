@@ -27,6 +27,8 @@ public:
     // Scripted runs take their input from the script only; the window still
     // answers being closed.
     bool scripted = false;
+    // The framebuffer frames are drawn into: the window's (tests give their own).
+    GLuint target = 0;
 
     void pollInput(Game& game) override;
     void present(Game& game) override;
@@ -44,6 +46,8 @@ public:
     int lastDrawCalls() const { return drawCalls_; }
     // Frames actually drawn and swapped (a frame like the one shown is not).
     long framesDrawn() const { return framesDrawn_; }
+    // Whether the last frame drawn was copied from the still layers.
+    bool drewFromLayers() const { return fromLayers_; }
     int camerasDrawn() const { return scene_->camerasDrawn(); }
     AudioMixer& mixer() { return *mixer_; }
 
@@ -70,6 +74,12 @@ private:
     int drawCalls_ = 0;
     double lastRealtime_ = 0;
     std::optional<uint64_t> shown_;  // fingerprint of what the window shows
+    std::optional<uint64_t> lastScene_;  // fingerprint of the last frame's 3D scene
+    // The still 3D scene; it with the UI that stays put over it.
+    gl::Target sceneLayer_, uiLayer_;
+    bool fromLayers_ = false;
+    uint64_t sceneLayerKey_ = 0, uiLayerKey_ = 0;
+    UiPainter::Recording uiNow_, uiLast_;
     long framesDrawn_ = 0;
 };
 

@@ -11,11 +11,13 @@ namespace hv::gl {
 // Compiles and links a program; throws with the driver's message on failure.
 GLuint program(const char* vertexSource, const char* fragmentSource);
 
-// An offscreen colour + depth target, for captures.
+// An offscreen colour (+ depth) target, for captures and layers.
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
-    bool create(int w, int h);
+    bool create(int w, int h, bool withDepth = true);
+    // Whether it exists at that size.
+    bool is(int w, int h) const { return fbo && width == w && height == h; }
     void destroy();
 };
 

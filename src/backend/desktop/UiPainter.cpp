@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -508,24 +509,31 @@ void UiPainter::build(Game& game, float dt) {
     mouseHeld_ = game.input().mouseHeld(0);
     ImGui::NewFrame();
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    spans_.clear();
+    auto span = [&](auto&& draw) {
+        size_t b = static_cast<size_t>(dl->IdxBuffer.Size);
+        draw();
+        size_t e = static_cast<size_t>(dl->IdxBuffer.Size);
+        if (e > b) spans_.push_back({b, e});
+    };
     // The screen behind a shown modal panel is dimmed, fading with the panel.
-    auto dim = [&](float alpha) { dl->AddRectFilled(ImVec2(0, 0), ImVec2(screenW_, screenH_), rgba(kModalDim, alpha)); };
+    auto dim = [&](float alpha) { span([&] { dl->AddRectFilled(ImVec2(0, 0), ImVec2(screenW_, screenH_), rgba(kModalDim, alpha)); }); };
     GameObject* modal = topModalPanel(game);
     game.forEachObject(
         [&](GameObject& o) {
             UIElement* ui = o.ui();
             if (!ui) return;
             if (&o == modal) dim(ui->effectiveAlpha());
-            element(dl, *ui, screenH_);
+            span([&] { element(dl, *ui, screenH_); });
         },
         false);
     const auto& items = game.gui().lastItems;
     for (size_t i = 0; i < items.size(); ++i) {
         if (static_cast<int>(i) == game.gui().lastDimBefore) dim(1);
-        guiItem(dl, game, items[i]);
+        span([&] { guiItem(dl, game, items[i]); });
     }
-    houseAds(dl, game);
-    notice(dl, game);
+    span([&] { houseAds(dl, game); });
+    span([&] { notice(dl, game); });
     ImGui::Render();
 }
 
@@ -552,10 +560,102 @@ uint64_t UiPainter::fingerprint() const {
     return h;
 }
 
-void UiPainter::render(int fbW, int fbH) {
+void UiPainter::record(Recording& into) const {
     ImGui::SetCurrentContext(ctx_);
     ImDrawData* dd = ImGui::GetDrawData();
-    if (!dd || dd->CmdListsCount == 0) return;
+    into.elements = 0;
+    into.spans = spans_;
+    int n = dd ? dd->CmdListsCount : 0;
+    into.lists.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const ImDrawList* cl = dd->CmdLists[i];
+        Recording::List& l = into.lists[static_cast<size_t>(i)];
+        auto* v = reinterpret_cast<const unsigned char*>(cl->VtxBuffer.Data);
+        auto* x = reinterpret_cast<const unsigned char*>(cl->IdxBuffer.Data);
+        l.vtx.assign(v, v + static_cast<size_t>(cl->VtxBuffer.Size) * sizeof(ImDrawVert));
+        l.idx.assign(x, x + static_cast<size_t>(cl->IdxBuffer.Size) * sizeof(ImDrawIdx));
+        l.cmds.clear();
+        for (const ImDrawCmd& cmd : cl->CmdBuffer) {
+            if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+            l.cmds.push_back({reinterpret_cast<uintptr_t>(cmd.GetTexID()),
+                              {cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w},
+                              cmd.ElemCount,
+                              cmd.IdxOffset,
+                              cmd.VtxOffset});
+            into.elements += cmd.ElemCount;
+        }
+    }
+}
+
+std::vector<UiPainter::SpanInfo> UiPainter::spanInfo(const Recording& r) {
+    std::vector<SpanInfo> out;
+    if (r.lists.size() != 1) return out;
+    const Recording::List& l = r.lists[0];
+    size_t c = 0;
+    for (auto [b, e] : r.spans) {
+        SpanInfo s{1469598103934665603ull, 1e9f, 1e9f, -1e9f, -1e9f};
+        auto mix = [&](const void* p, size_t n) {
+            auto* q = static_cast<const unsigned char*>(p);
+            for (size_t i = 0; i < n; ++i) s.hash = (s.hash ^ q[i]) * 1099511628211ull;
+        };
+        for (size_t p = b; p < e; ++p) {
+            while (c < l.cmds.size() && l.cmds[c].idxOffset + l.cmds[c].elems <= p) ++c;
+            if (c == l.cmds.size()) break;
+            const Recording::Cmd& cmd = l.cmds[c];
+            if (p < cmd.idxOffset) continue;
+            ImDrawIdx i;
+            std::memcpy(&i, &l.idx[p * sizeof(ImDrawIdx)], sizeof i);
+            const unsigned char* v = &l.vtx[(cmd.vtxOffset + i) * sizeof(ImDrawVert)];
+            mix(v, sizeof(ImDrawVert)), mix(&cmd.tex, sizeof cmd.tex), mix(cmd.clip, sizeof cmd.clip);
+            float x, y;
+            std::memcpy(&x, v, sizeof x), std::memcpy(&y, v + sizeof x, sizeof y);
+            s.x0 = std::min(s.x0, x), s.y0 = std::min(s.y0, y), s.x1 = std::max(s.x1, x), s.y1 = std::max(s.y1, y);
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+bool UiPainter::split(const Recording& now, const Recording& last, Ranges& back, Ranges& front, uint64_t& backKey) {
+    back.clear(), front.clear();
+    std::vector<SpanInfo> a = spanInfo(now), b = spanInfo(last);
+    if (a.empty() || a.size() != b.size()) return false;
+    backKey = 1469598103934665603ull;
+    std::vector<size_t> ahead;  // spans drawn over the back, in order
+    for (size_t i = 0; i < a.size(); ++i) {
+        bool over = a[i].hash != b[i].hash;
+        // A pixel of margin: antialiased edges reach just past their vertices.
+        for (size_t k = 0; k < ahead.size() && !over; ++k) {
+            const SpanInfo& f = a[ahead[k]];
+            over = a[i].x0 <= f.x1 + 1 && f.x0 <= a[i].x1 + 1 && a[i].y0 <= f.y1 + 1 && f.y0 <= a[i].y1 + 1;
+        }
+        if (over) {
+            ahead.push_back(i);
+            if (!front.empty() && front.back().second == now.spans[i].first)
+                front.back().second = now.spans[i].second;
+            else
+                front.push_back(now.spans[i]);
+        } else {
+            backKey = (backKey ^ a[i].hash) * 1099511628211ull + i;
+        }
+    }
+    // The back is everything the front leaves.
+    size_t at = 0;
+    for (auto [f, t] : front) {
+        if (f > at) back.push_back({at, f});
+        at = t;
+    }
+    if (now.elements > at) back.push_back({at, now.elements});
+    return true;
+}
+
+void UiPainter::render(int fbW, int fbH) { render(fbW, fbH, Ranges{{0, SIZE_MAX}}); }
+
+void UiPainter::render(int fbW, int fbH, const Ranges& ranges) {
+    ImGui::SetCurrentContext(ctx_);
+    ImDrawData* dd = ImGui::GetDrawData();
+    if (!dd || dd->CmdListsCount == 0 || ranges.empty()) return;
+    size_t from = ranges.front().first, to = ranges.back().second;
     float sx = static_cast<float>(fbW) / screenW_, sy = static_cast<float>(fbH) / screenH_;
     glViewport(0, 0, fbW, fbH);
     glEnable(GL_BLEND);
@@ -571,8 +671,16 @@ void UiPainter::render(int fbW, int fbH) {
     glUniformMatrix4fv(projLoc_, 1, GL_FALSE, proj);
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
-    for (int n = 0; n < dd->CmdListsCount; ++n) {
+    size_t at = 0;  // drawing-order position of the command's first index
+    for (int n = 0; n < dd->CmdListsCount && at < to; ++n) {
         const ImDrawList* cl = dd->CmdLists[n];
+        size_t listElems = 0;
+        for (const ImDrawCmd& cmd : cl->CmdBuffer)
+            if (!cmd.UserCallback) listElems += cmd.ElemCount;
+        if (at + listElems <= from) {
+            at += listElems;
+            continue;
+        }
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cl->VtxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawVert)),
                      cl->VtxBuffer.Data, GL_STREAM_DRAW);
@@ -581,15 +689,26 @@ void UiPainter::render(int fbW, int fbH) {
                      cl->IdxBuffer.Data, GL_STREAM_DRAW);
         for (const ImDrawCmd& cmd : cl->CmdBuffer) {
             if (cmd.UserCallback) continue;
+            size_t cmdAt = at;
+            at += cmd.ElemCount;
             float x0 = std::max(0.0f, cmd.ClipRect.x), y0 = std::max(0.0f, cmd.ClipRect.y);
             float x1 = std::min(screenW_, cmd.ClipRect.z), y1 = std::min(screenH_, cmd.ClipRect.w);
             if (x1 <= x0 || y1 <= y0) continue;
-            glScissor(static_cast<GLint>(x0 * sx), static_cast<GLint>((screenH_ - y1) * sy), static_cast<GLsizei>((x1 - x0) * sx + 0.5f),
-                      static_cast<GLsizei>((y1 - y0) * sy + 0.5f));
-            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
-            glDrawElementsBaseVertex(
-                GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                reinterpret_cast<void*>(static_cast<intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))), static_cast<GLint>(cmd.VtxOffset));
+            bool bound = false;
+            for (auto [rf, rt] : ranges) {
+                size_t begin = std::max(cmdAt, rf), end = std::min(at, rt);
+                if (end <= begin) continue;
+                if (!bound) {
+                    glScissor(static_cast<GLint>(x0 * sx), static_cast<GLint>((screenH_ - y1) * sy),
+                              static_cast<GLsizei>((x1 - x0) * sx + 0.5f), static_cast<GLsizei>((y1 - y0) * sy + 0.5f));
+                    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
+                    bound = true;
+                }
+                glDrawElementsBaseVertex(
+                    GL_TRIANGLES, static_cast<GLsizei>(end - begin), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                    reinterpret_cast<void*>(static_cast<intptr_t>((cmd.IdxOffset + (begin - cmdAt)) * sizeof(ImDrawIdx))),
+                    static_cast<GLint>(cmd.VtxOffset));
+            }
         }
     }
     glDisable(GL_SCISSOR_TEST);

@@ -3,7 +3,10 @@
 // pass with Dear ImGui's draw lists. ImGui only draws here: no widgets, no
 // input; where things are comes from the engine's own layout
 // (UIElement::screenRect, GuiItem rects), so what is drawn is what clicks.
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/desktop/Gl.h"
@@ -40,6 +43,35 @@ public:
     // A fingerprint of the recorded lists: equal lists draw equal pixels.
     uint64_t fingerprint() const;
 
+    // A copy of the recorded lists, to tell later which of its elements a
+    // frame draws again unchanged.
+    struct Recording {
+        struct Cmd {
+            uintptr_t tex;
+            float clip[4];
+            unsigned elems, idxOffset, vtxOffset;
+        };
+        struct List {
+            std::vector<unsigned char> vtx, idx;
+            std::vector<Cmd> cmds;
+        };
+        std::vector<List> lists;
+        // Index ranges of the first list, one per UI element, GUI item, ad or notice.
+        std::vector<std::pair<size_t, size_t>> spans;
+        size_t elements = 0;  // indices over all lists, in drawing order
+    };
+    using Ranges = std::vector<std::pair<size_t, size_t>>;
+    void record(Recording& into) const;
+    // Splits `now` into what may be drawn ahead (back) and what must be
+    // drawn over it each frame (front): the elements that changed since
+    // `last`, and any later one that overlaps them. Drawing back then front
+    // gives the same pixels as drawing all in order, as the elements moved
+    // ahead touch none of the ones they skip. False when the two frames'
+    // elements do not pair up; `backKey` tells back parts apart.
+    static bool split(const Recording& now, const Recording& last, Ranges& back, Ranges& front, uint64_t& backKey);
+    // Draws the given index ranges of the recorded lists, in drawing order.
+    void render(int framebufferWidth, int framebufferHeight, const Ranges& ranges);
+
     // The smallest text size drawn in the GUI pass, in pixels, for a screen.
     static float minGuiTextSize(int screenWidth, int screenHeight);
 
@@ -59,6 +91,11 @@ private:
     // House ads (banner strip, interstitial card) and the short notice, above everything else.
     void houseAds(ImDrawList* dl, Game& game);
     void notice(ImDrawList* dl, Game& game);
+    struct SpanInfo {
+        uint64_t hash;
+        float x0, y0, x1, y1;
+    };
+    static std::vector<SpanInfo> spanInfo(const Recording& r);
     // One line of text centred in r, shrunk to fit its width.
     void fitLine(ImDrawList* dl, const Rect& r, const std::string& str, float size, bool bold, Color color, float alpha);
 
@@ -70,6 +107,7 @@ private:
     GLint projLoc_ = -1, texLoc_ = -1;
     float screenW_ = 1, screenH_ = 1;
     Vec2 mouseGui_{-1};
+    std::vector<std::pair<size_t, size_t>> spans_;
     bool mouseHeld_ = false;
 };
 
