@@ -10,7 +10,31 @@
 #include "platform/Log.h"
 #include "platform/Registry.h"
 #ifdef HV_HAVE_DESKTOP
-#include "backend/desktop/DesktopMain.h"
+#include <dlfcn.h>
+
+namespace {
+// The window lives in a module of its own, loaded only to open one: a
+// headless run maps none of the window, sound and GL libraries. It sits
+// beside the binary in a build, under lib/hollyvane once installed.
+int runWindow(const hv::CommandLine& cl) {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    std::string why = "not found beside " + dir.string();
+    for (const auto& p : {dir / "hollyvane-desktop.so", dir / ".." / HV_MODULE_DIR / "hollyvane-desktop.so"}) {
+        if (!std::filesystem::exists(p, ec)) continue;
+        void* module = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            const char* e = dlerror();
+            why = e ? e : p.string();
+            continue;
+        }
+        if (auto run = reinterpret_cast<int (*)(const hv::CommandLine&)>(dlsym(module, "hv_runDesktop"))) return run(cl);
+        why = p.string() + " has no window";
+    }
+    std::cerr << "hollyvane: cannot load the window (hollyvane-desktop.so): " << why << "; run with --headless\n";
+    return 1;
+}
+}  // namespace
 #endif
 
 int main(int argc, char** argv) {
@@ -36,7 +60,7 @@ int main(int argc, char** argv) {
     int rc;
 #ifdef HV_HAVE_DESKTOP
     if (!cl.headless)
-        rc = hv::runDesktop(cl);
+        rc = runWindow(cl);
     else
 #endif
     {

@@ -109,6 +109,16 @@ TEST(Install, InstalledGameRunsHeadlessFromAnotherFolder) {
     // It used the installed copy, not the source tree it was built from.
     EXPECT_NE(readAll(data + "/hollyvane.log").find("assets: " + prefix + "/share/hollyvane"), std::string::npos);
 
+#ifdef HV_HAVE_DESKTOP
+    // The window comes from the installed module, loaded only for a window.
+    std::ofstream(elsewhere + "/w.txt") << "frames 2\nscreenshot shot.png\n";
+    ASSERT_EQ(run("cd '" + elsewhere + "' && SDL_VIDEODRIVER=offscreen '" + bin + "' --screen 90x160 --data-dir '" + data +
+                  "' --script w.txt 2> err3.txt"),
+              0)
+        << readAll(elsewhere + "/err3.txt");
+    EXPECT_TRUE(fs::is_regular_file(elsewhere + "/shot.png"));
+#endif
+
     // A wrong --assets stops it at once, naming the folder.
     ASSERT_EQ(run("cd '" + elsewhere + "' && '" + bin + "' --headless --data-dir '" + data + "' --assets nowhere 2> err2.txt"), 2);
     EXPECT_NE(readAll(elsewhere + "/err2.txt").find("no game assets in nowhere"), std::string::npos);

@@ -73,3 +73,6 @@ int runDesktop(const CommandLine& cl) {
 }
 
 }  // namespace hv
+
+// What the game binary looks up after loading this module.
+extern "C" int hv_runDesktop(const hv::CommandLine& cl) { return hv::runDesktop(cl); }

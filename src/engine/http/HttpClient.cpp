@@ -1,12 +1,12 @@
 #include "engine/http/HttpClient.h"
 
-#include <curl/curl.h>
 
 #include <future>
 #include <mutex>
 
 #include "engine/Fonts.h"
 #include "engine/Game.h"
+#include "engine/http/CurlLib.h"
 #include "engine/http/OfflineMap.h"
 #include "engine/services/Services.h"
 #include "platform/Log.h"
@@ -15,11 +15,6 @@ namespace hv {
 
 namespace {
 constexpr const char* kBuiltinScheme = "builtin:";
-
-void globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool isBuiltin(const std::string& url) { return url.rfind(kBuiltinScheme, 0) == 0; }
 }  // namespace
@@ -34,7 +29,7 @@ struct HttpClient::Request : HttpRequest {
 
     explicit Request(const std::string& u) { url_ = u; }
     ~Request() override {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) CurlLib::get()->easy_cleanup(easy);
     }
     void fail(const std::string& why) {
         done_ = true;
@@ -76,9 +71,9 @@ HttpClient::HttpClient(Game& game) : game_(game) {
 
 HttpClient::~HttpClient() {
     for (auto& r : active_)
-        if (r->easy && multi_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), r->easy);
+        if (r->easy && multi_) CurlLib::get()->multi_remove_handle(static_cast<CURLM*>(multi_), r->easy);
     active_.clear();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) CurlLib::get()->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 HttpRequestRef HttpClient::get(const std::string& url) {
@@ -90,37 +85,42 @@ HttpRequestRef HttpClient::get(const std::string& url) {
         active_.push_back(r);
         return r;
     }
-    globalInit();
-    if (!multi_) multi_ = curl_multi_init();
-    CURL* e = curl_easy_init();
+    const CurlLib* curl = CurlLib::get();
+    if (!curl) {
+        r->fail("cannot start a transfer: " + CurlLib::error());
+        record(*r);
+        return r;
+    }
+    if (!multi_) multi_ = curl->multi_init();
+    CURL* e = curl->easy_init();
     if (!e || !multi_) {
         r->fail("cannot start a transfer");
         record(*r);
         return r;
     }
     r->easy = e;
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl->easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     std::string ca = game_.setting("tls.ca");
     if (!ca.empty()) {
         // Trusted besides the system's authorities, never instead of verification.
-        curl_easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
-        curl_easy_setopt(e, CURLOPT_CAPATH, "/etc/ssl/certs");
+        curl->easy_setopt(e, CURLOPT_CAINFO, ca.c_str());
+        curl->easy_setopt(e, CURLOPT_CAPATH, "/etc/ssl/certs");
     }
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 20L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT, 60L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Hollyvane/1.0");
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r->errbuf);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, r.get());
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
+    curl->easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+    curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 20L);
+    curl->easy_setopt(e, CURLOPT_TIMEOUT, 60L);
+    curl->easy_setopt(e, CURLOPT_USERAGENT, "Hollyvane/1.0");
+    curl->easy_setopt(e, CURLOPT_ERRORBUFFER, r->errbuf);
+    curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+    curl->easy_setopt(e, CURLOPT_WRITEDATA, r.get());
+    curl->easy_setopt(e, CURLOPT_PRIVATE, r.get());
+    if (curl->multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
         r->fail("cannot start a transfer");
         record(*r);
         return r;
@@ -128,7 +128,7 @@ HttpRequestRef HttpClient::get(const std::string& url) {
     active_.push_back(r);
     // Starts connecting now; the answer comes in later polls.
     int running = 0;
-    curl_multi_perform(static_cast<CURLM*>(multi_), &running);
+    curl->multi_perform(static_cast<CURLM*>(multi_), &running);
     return r;
 }
 
@@ -146,21 +146,21 @@ void HttpClient::poll() {
     if (multi_) {
         auto* m = static_cast<CURLM*>(multi_);
         int running = 0;
-        curl_multi_perform(m, &running);
+        CurlLib::get()->multi_perform(m, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+        while (CURLMsg* msg = CurlLib::get()->multi_info_read(m, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Request* r = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
+            CurlLib::get()->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
             if (!r) continue;
             CURLcode code = msg->data.result;
             if (code == CURLE_OK) {
                 long status = 0;
-                curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &status);
+                CurlLib::get()->easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &status);
                 r->complete(status);
             } else {
                 std::string why =
-                    r->tooLarge ? "answer larger than " + std::to_string(kMaxBody) + " bytes" : std::string(curl_easy_strerror(code));
+                    r->tooLarge ? "answer larger than " + std::to_string(kMaxBody) + " bytes" : std::string(CurlLib::get()->easy_strerror(code));
                 if (!r->tooLarge && r->errbuf[0]) why += ": " + std::string(r->errbuf);
                 r->fail(why);
             }
@@ -172,8 +172,8 @@ void HttpClient::poll() {
 
 void HttpClient::finish(Request& r) {
     if (r.easy && multi_) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), r.easy);
-        curl_easy_cleanup(r.easy);
+        CurlLib::get()->multi_remove_handle(static_cast<CURLM*>(multi_), r.easy);
+        CurlLib::get()->easy_cleanup(r.easy);
         r.easy = nullptr;
     }
     record(r);
@@ -205,13 +205,19 @@ namespace Http {
 HttpRequestRef get(const std::string& url) { return services().http->get(url); }
 
 std::string escape(const std::string& value) {
-    globalInit();
-    // The handle argument is unused by this libcurl; the encoding is UTF-8
-    // percent-encoding of every byte outside the unreserved set.
-    char* out = curl_easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
-    if (!out) return "";
-    std::string s(out);
-    curl_free(out);
+    // UTF-8 percent-encoding of every byte outside the unreserved set.
+    static const char* hex = "0123456789ABCDEF";
+    std::string s;
+    s.reserve(value.size());
+    for (unsigned char c : value) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~') {
+            s += static_cast<char>(c);
+        } else {
+            s += '%';
+            s += hex[c >> 4];
+            s += hex[c & 15];
+        }
+    }
     return s;
 }
 }  // namespace Http
