@@ -58,6 +58,8 @@ TEST(Synth, LengthsFitWhatTheSoundsAre) {
         double len = Synth::length(c.name);
         EXPECT_GE(len, c.minSeconds) << c.name;
         EXPECT_LE(len, c.maxSeconds) << c.name;
+        // Told from the recipe, it is the rendered clip's own length.
+        EXPECT_DOUBLE_EQ(len, Synth::clip(c.name)->seconds()) << c.name;
     }
     EXPECT_EQ(Synth::length(""), 0.0);
     EXPECT_TRUE(Synth::known("gameover"));

@@ -93,6 +93,29 @@ TEST_F(ServerFixture, GetOverTlsWithTheTestAuthorityReachesTheServerEscaped) {
     EXPECT_EQ(http[1]["status"], 400);
 }
 
+// The window's way: the first request does not wait for libcurl to load;
+// it starts at a later poll and is answered whole.
+TEST_F(ServerFixture, TheWindowsFirstRequestStartsOnceLibcurlHasLoaded) {
+    test::TestGame g;
+    g.opts.settings["tls.ca"] = pki().ca;
+    g.start();
+    g.game->services().http->setWaitForBuiltin(false);
+    auto r = Http::get(base() + "saveuserinfo.php?pushtoken=&uniqueplayerid=w1&devicemodel=m&devicename=n");
+    EXPECT_EQ(g.game->services().http->inFlight(), 1u);
+    ASSERT_TRUE(pump(g, r));
+    ASSERT_FALSE(r->failed()) << r->error();
+    EXPECT_EQ(r->body(), "OK\n");
+    EXPECT_EQ(rows("SELECT uniqueplayerid FROM players").size(), 1u);
+    EXPECT_EQ(g.dump()["http"].size(), 1u);
+    // Dropped in flight, it ends failed and is recorded once.
+    auto dropped = Http::get(base() + "saveuserinfo.php?pushtoken=&uniqueplayerid=w2&devicemodel=m&devicename=n");
+    g.game->services().http->cancelAll("scene left");
+    EXPECT_TRUE(dropped->failed());
+    auto http = g.dump()["http"];  // what came since the last dump
+    ASSERT_EQ(http.size(), 1u);
+    EXPECT_TRUE(http[0].contains("error"));
+}
+
 TEST_F(ServerFixture, ARequestBodyBeyondTheLimitIsRefusedUnread) {
     signal(SIGPIPE, SIG_IGN);  // the server may close before the body is sent
     httplib::SSLClient cli("127.0.0.1", port);

@@ -232,7 +232,13 @@ std::shared_ptr<const Clip> clip(const std::string& name) {
     return c;
 }
 
-double length(const std::string& name) { return name.empty() ? 0.0 : clip(name)->seconds(); }
+// From the recipe alone: a headless run asks lengths and never hears a sample.
+double length(const std::string& name) {
+    if (name.empty()) return 0.0;
+    auto r = ContentLibrary::sound(ContentLibrary::soundFor(name));
+    if (!r) return 0.0;
+    return static_cast<double>(static_cast<size_t>(r->seconds * kRate) + 1) / kRate;
+}
 
 bool known(const std::string& name) { return ContentLibrary::sound(name).has_value(); }
 

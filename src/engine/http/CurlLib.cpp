@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
+#include <future>
 #include <mutex>
 
 namespace hv {
@@ -41,6 +43,14 @@ const CurlLib* CurlLib::get() {
         }
     });
     return ok ? &lib : nullptr;
+}
+
+bool CurlLib::loaded() {
+    static std::mutex m;
+    static std::future<void> loading;
+    std::lock_guard<std::mutex> lock(m);
+    if (!loading.valid()) loading = std::async(std::launch::async, [] { get(); });
+    return loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 const std::string& CurlLib::error() { return gError; }

@@ -23,6 +23,8 @@ struct CurlLib {
 
     // Loaded and initialised once; null when it cannot be (error() says why).
     static const CurlLib* get();
+    // Loads it on a worker; whether that is done (get() then answers at once).
+    static bool loaded();
     static const std::string& error();
 };
 

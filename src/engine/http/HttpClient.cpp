@@ -23,6 +23,7 @@ struct HttpClient::Request : HttpRequest {
     CURL* easy = nullptr;
     bool builtin = false;
     bool tooLarge = false;
+    bool unstarted = false;  // waiting for libcurl to load
     char errbuf[CURL_ERROR_SIZE] = {};
     std::string safeUrl;
     std::future<HttpAnswer> pending;  // a built-in answer being drawn
@@ -85,18 +86,33 @@ HttpRequestRef HttpClient::get(const std::string& url) {
         active_.push_back(r);
         return r;
     }
+    // libcurl is loaded the first time. A player's window does not wait for
+    // it (it loads on a worker and the request starts at a later poll);
+    // scripted runs do, so their requests start in the frame they are made.
+    active_.push_back(r);
+    if (!waitForBuiltin_ && !CurlLib::loaded()) {
+        r->unstarted = true;
+        return r;
+    }
+    if (!start(*r)) active_.pop_back();
+    return r;
+}
+
+bool HttpClient::start(Request& req) {
+    const std::string& url = req.url();
+    Request* r = &req;
     const CurlLib* curl = CurlLib::get();
     if (!curl) {
         r->fail("cannot start a transfer: " + CurlLib::error());
         record(*r);
-        return r;
+        return false;
     }
     if (!multi_) multi_ = curl->multi_init();
     CURL* e = curl->easy_init();
     if (!e || !multi_) {
         r->fail("cannot start a transfer");
         record(*r);
-        return r;
+        return false;
     }
     r->easy = e;
     curl->easy_setopt(e, CURLOPT_URL, url.c_str());
@@ -118,18 +134,17 @@ HttpRequestRef HttpClient::get(const std::string& url) {
     curl->easy_setopt(e, CURLOPT_USERAGENT, "Hollyvane/1.0");
     curl->easy_setopt(e, CURLOPT_ERRORBUFFER, r->errbuf);
     curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
-    curl->easy_setopt(e, CURLOPT_WRITEDATA, r.get());
-    curl->easy_setopt(e, CURLOPT_PRIVATE, r.get());
+    curl->easy_setopt(e, CURLOPT_WRITEDATA, r);
+    curl->easy_setopt(e, CURLOPT_PRIVATE, r);
     if (curl->multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
         r->fail("cannot start a transfer");
         record(*r);
-        return r;
+        return false;
     }
-    active_.push_back(r);
     // Starts connecting now; the answer comes in later polls.
     int running = 0;
     curl->multi_perform(static_cast<CURLM*>(multi_), &running);
-    return r;
+    return true;
 }
 
 void HttpClient::poll() {
@@ -143,6 +158,12 @@ void HttpClient::poll() {
         r->answer(a.status, std::move(a.body));
         finish(*r);
     }
+    if (CurlLib::loaded())
+        for (size_t i = 0; i < active_.size(); ++i)
+            if (auto r = active_[i]; r->unstarted && !r->isDone()) {
+                r->unstarted = false;
+                start(*r);
+            }
     if (multi_) {
         auto* m = static_cast<CURLM*>(multi_);
         int running = 0;

@@ -36,7 +36,8 @@ public:
     // the worker if need be), so scripted runs see them at a fixed frame.
     void poll();
     // The window lets a built-in answer arrive at the first poll after it is
-    // ready instead, so drawing the map never holds up a frame.
+    // ready instead, so drawing the map never holds up a frame; nor does
+    // loading libcurl for the first network request.
     void setWaitForBuiltin(bool wait) { waitForBuiltin_ = wait; }
     // Ends every request still in flight as failed (the scene that started
     // them has gone); nothing about them reaches game code afterwards.
@@ -48,6 +49,8 @@ public:
     struct Request;
 
 private:
+    // Hands a network request to libcurl; false when it failed at once (recorded).
+    bool start(Request& r);
     void finish(Request& r);
     void record(const Request& r);
 
