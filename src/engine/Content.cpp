@@ -58,6 +58,14 @@ std::optional<ContentLibrary::PictureSource> ContentLibrary::picture(const std::
     return it->second;
 }
 
+std::vector<std::string> ContentLibrary::drawnPictureNames() {
+    std::lock_guard<std::mutex> lock(lib().mutex);
+    std::vector<std::string> out;
+    for (auto& [name, src] : lib().pictures)
+        if (src.draw) out.push_back(name);
+    return out;
+}
+
 std::optional<SoundRecipe> ContentLibrary::sound(const std::string& name) {
     std::lock_guard<std::mutex> lock(lib().mutex);
     auto it = lib().sounds.find(name);

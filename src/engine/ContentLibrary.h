@@ -15,6 +15,8 @@ struct PictureSource {
     std::string file;                   // relative to the assets folder
 };
 std::optional<PictureSource> picture(const std::string& name);
+// Names of the pictures drawn in code, sorted.
+std::vector<std::string> drawnPictureNames();
 
 std::optional<SoundRecipe> sound(const std::string& name);
 std::vector<std::string> soundNames();  // sorted

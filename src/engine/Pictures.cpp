@@ -1,9 +1,16 @@
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "engine/ContentLibrary.h"
 #include "engine/Game.h"
+#include "engine/PicturesAhead.h"
 #include "platform/Picture.h"
 
 extern "C" {
@@ -39,7 +46,78 @@ PictureRef fromFile(const std::string& name, const std::string& path) {
     return p;
 }
 
+std::vector<uint8_t> rasterise(const ContentLibrary::PictureSource& src) {
+    Canvas c(src.width, src.height);
+    src.draw(c);
+    Picture pic;
+    pic.width = src.width, pic.height = src.height;
+    c.writeTo(pic);
+    return std::move(pic.rgba);
+}
+
+// Pixels being drawn ahead, by name; each is taken once.
+std::mutex gAheadMutex;
+std::map<std::string, std::shared_future<std::vector<uint8_t>>>& ahead() {
+    static std::map<std::string, std::shared_future<std::vector<uint8_t>>> a;
+    return a;
+}
+std::future<void> gAheadWorker;
+
+// The pixels drawn ahead, when they are done; otherwise the worker is told
+// to leave that picture, and the caller draws it itself.
+std::optional<std::vector<uint8_t>> takeAhead(const std::string& name) {
+    std::shared_future<std::vector<uint8_t>> f;
+    {
+        std::lock_guard<std::mutex> lock(gAheadMutex);
+        auto it = ahead().find(name);
+        if (it == ahead().end()) return std::nullopt;
+        f = it->second;
+        ahead().erase(it);
+    }
+    if (f.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+    return f.get();
+}
+
+bool stillWanted(const std::string& name) {
+    std::lock_guard<std::mutex> lock(gAheadMutex);
+    return ahead().count(name) > 0;
+}
+
 }  // namespace
+
+void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
+    std::string dir = assetsDir.empty() ? std::string(HV_ASSETS_DIR) : assetsDir;
+    std::vector<std::string> drawn = ContentLibrary::drawnPictureNames();
+    auto promises = std::make_shared<std::vector<std::pair<std::string, std::promise<std::vector<uint8_t>>>>>();
+    {
+        std::lock_guard<std::mutex> lock(gAheadMutex);
+        if (gAheadWorker.valid()) return;
+        for (auto& n : drawn) {
+            std::promise<std::vector<uint8_t>> p;
+            ahead()[n] = p.get_future().share();
+            promises->push_back({n, std::move(p)});
+        }
+    }
+    gAheadWorker = std::async(std::launch::async, [dir, promises] {
+        // The pictures the scene's text names, by their quoted names.
+        std::string text;
+        try {
+            std::ifstream order(dir + "/scenes/order.json");
+            auto list = nlohmann::json::parse(order, nullptr, false);
+            if (list.is_array() && !list.empty() && list[0].is_string()) {
+                std::ifstream scene(dir + "/scenes/" + list[0].get<std::string>() + ".json");
+                text.assign(std::istreambuf_iterator<char>(scene), std::istreambuf_iterator<char>());
+            }
+        } catch (...) {
+            text.clear();
+        }
+        for (auto& [name, promise] : *promises) {
+            auto src = ContentLibrary::picture(name);
+            bool named = text.find("\"" + name + "\"") != std::string::npos;
+            promise.set_value(named && src && src->draw && stillWanted(name) ? rasterise(*src) : std::vector<uint8_t>{});
+        }
+    });
+}
 
 PictureRef Pictures::create(int width, int height, const std::string& name) {
     auto p = std::make_shared<Picture>();
@@ -62,10 +140,15 @@ PictureRef Pictures::get(const std::string& name) {
         p->name = name;
         p->width = src->width;
         p->height = src->height;
-        p->draw = [draw = src->draw](Picture& pic) {
-            Canvas c(pic.width, pic.height);
-            draw(c);
-            c.writeTo(pic);
+        p->draw = [src = *src, name](Picture& pic) {
+            if (auto early = takeAhead(name)) {
+                std::vector<uint8_t>& px = *early;
+                if (px.size() == static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 4) {
+                    pic.rgba = std::move(px);
+                    return;
+                }
+            }
+            pic.rgba = rasterise(src);
         };
     } else {
         p = fromFile(name, dir + "/" + (src ? src->file : "pictures/" + name + ".png"));

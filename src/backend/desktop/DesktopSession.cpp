@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backend/desktop/UiPainter.h"
+#include "engine/PicturesAhead.h"
 #include "engine/http/HttpClient.h"
 #include "engine/services/Services.h"
 #include "platform/Log.h"
@@ -14,6 +15,7 @@ namespace hv {
 
 DesktopSession::DesktopSession(const CommandLine& cl, SessionOptions options) {
     UiPainter::startBakingFonts();
+    Pictures::drawAheadForFirstScene(cl.game.assetsDir);
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
