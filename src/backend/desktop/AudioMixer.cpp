@@ -1,6 +1,7 @@
 #include "backend/desktop/AudioMixer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -68,11 +69,24 @@ AudioMixer::~AudioMixer() {
 }
 
 void AudioMixer::play(Key key, const std::string& clip, float volume, bool loop) {
-    auto c = Synth::clip(clip);
+    Voice v{key, {}, Synth::cached(clip), 0.0, 1.0, volume, loop};
+    if (v.clip)
+        v.step = static_cast<double>(v.clip->rate) / rate_;
+    else
+        v.pending = std::async(std::launch::async, [clip] { return Synth::clip(clip); }).share();
     std::lock_guard<std::mutex> lock(mutex_);
-    std::erase_if(voices_, [&](const Voice& v) { return v.key == key; });
-    voices_.push_back({key, c, 0.0, static_cast<double>(c->rate) / rate_, volume, loop});
+    std::erase_if(voices_, [&](const Voice& old) { return old.key == key; });
+    voices_.push_back(std::move(v));
     ++started_;
+}
+
+void AudioMixer::render(float* out, int frames) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& v : voices_)
+            if (!v.clip) v.pending.wait();
+    }
+    mix(out, frames);
 }
 
 void AudioMixer::stop(Key key) {
@@ -100,6 +114,11 @@ void AudioMixer::mix(float* out, int frames) {
     float master = std::clamp(master_.load(), 0.0f, 1.0f);
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& v : voices_) {
+        if (!v.clip) {
+            if (v.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+            v.clip = v.pending.get();
+            v.step = static_cast<double>(v.clip->rate) / rate_;
+        }
         const auto& s = v.clip->samples;
         if (s.empty()) continue;
         float g = v.volume * master;
@@ -116,7 +135,7 @@ void AudioMixer::mix(float* out, int frames) {
             v.pos += v.step;
         }
     }
-    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.pos >= static_cast<double>(v.clip->samples.size()); });
+    std::erase_if(voices_, [](const Voice& v) { return v.clip && !v.loop && v.pos >= static_cast<double>(v.clip->samples.size()); });
     // A soft limit keeps several loud voices from clipping harshly.
     for (int i = 0; i < frames * channels_; ++i) out[i] = std::tanh(out[i]);
 }

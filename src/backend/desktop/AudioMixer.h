@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -35,8 +36,9 @@ public:
     // Looping voices whose source is gone stop; one-shots play out.
     void keepOnly(const std::set<Key>& live);
     int voices();
-    // Mixes the next frames (interleaved stereo) as the device would.
-    void render(float* out, int frames) { mix(out, frames); }
+    // Mixes the next frames (interleaved stereo) as the device would, once
+    // every clip asked for is ready.
+    void render(float* out, int frames);
     // Voices started since the mixer opened.
     long started() const { return started_.load(); }
     bool silent() const { return silent_; }
@@ -47,6 +49,9 @@ private:
 
     struct Voice {
         Key key;
+        // A clip heard for the first time is synthesised on a worker; the
+        // voice starts once it is ready, never holding up a frame.
+        std::shared_future<std::shared_ptr<const Synth::Clip>> pending;
         std::shared_ptr<const Synth::Clip> clip;
         double pos = 0;
         double step = 1;

@@ -594,9 +594,15 @@ std::vector<UiPainter::SpanInfo> UiPainter::spanInfo(const Recording& r) {
     size_t c = 0;
     for (auto [b, e] : r.spans) {
         SpanInfo s{1469598103934665603ull, 1e9f, 1e9f, -1e9f, -1e9f};
+        // Eight bytes at a time (a tail shorter than eight is zero-padded).
         auto mix = [&](const void* p, size_t n) {
             auto* q = static_cast<const unsigned char*>(p);
-            for (size_t i = 0; i < n; ++i) s.hash = (s.hash ^ q[i]) * 1099511628211ull;
+            for (size_t i = 0; i < n; i += 8) {
+                uint64_t w = 0;
+                std::memcpy(&w, q + i, std::min<size_t>(8, n - i));
+                s.hash = (s.hash ^ w) * 0x9e3779b97f4a7c15ull;
+                s.hash ^= s.hash >> 29;
+            }
         };
         for (size_t p = b; p < e; ++p) {
             while (c < l.cmds.size() && l.cmds[c].idxOffset + l.cmds[c].elems <= p) ++c;

@@ -232,6 +232,13 @@ std::shared_ptr<const Clip> clip(const std::string& name) {
     return c;
 }
 
+std::shared_ptr<const Clip> cached(const std::string& name) {
+    std::unique_lock<std::mutex> lock(gMutex, std::try_to_lock);
+    if (!lock.owns_lock()) return nullptr;  // one is being synthesised
+    auto it = cache().find(name);
+    return it == cache().end() ? nullptr : it->second;
+}
+
 // From the recipe alone: a headless run asks lengths and never hears a sample.
 double length(const std::string& name) {
     if (name.empty()) return 0.0;

@@ -21,6 +21,8 @@ struct Clip {
 // The clip for a name; names without a recipe of their own play the game's
 // fallback (silence when it has none). Never null.
 std::shared_ptr<const Clip> clip(const std::string& name);
+// The clip when it has been synthesised already, else null (never waits).
+std::shared_ptr<const Clip> cached(const std::string& name);
 // Length in seconds of what clip(name) plays; 0 for an empty name.
 double length(const std::string& name);
 // Whether the name has its own recipe.
