@@ -180,10 +180,15 @@ bool DesktopBackend::drawIfChanged(Game& game, int width, int height, float dt) 
     if (!sceneLayer && still) {
         // A 3D scene that stands still under a moving UI (the home screen's
         // snow) is drawn once, into a layer copied each frame.
-        sceneLayer = sceneLayer_.is(width, height) || sceneLayer_.create(width, height);
+        // It is drawn with the window's own depth buffer and copied out, so
+        // the layer holds colour only.
+        sceneLayer = sceneLayer_.is(width, height) || sceneLayer_.create(width, height, false);
         if (sceneLayer) {
-            glBindFramebuffer(GL_FRAMEBUFFER, sceneLayer_.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
             drawCalls_ = scene_->render();
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneLayer_.fbo);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             sceneLayerKey_ = sceneKey;
             uiLayer_.destroy();
@@ -193,6 +198,7 @@ bool DesktopBackend::drawIfChanged(Game& game, int width, int height, float dt) 
         // Moving scenes draw straight into the window; the layers' memory goes.
         sceneLayer_.destroy();
         uiLayer_.destroy();
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         drawCalls_ = scene_->render();
         ui_->render(width, height, all);
     } else {
