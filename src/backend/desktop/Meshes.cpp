@@ -9,13 +9,23 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-void quad(MeshData& m, MeshVertex a, MeshVertex b, MeshVertex c, MeshVertex d) {
+// A face as a k x k grid of quads from its corner function v(su, sv).
+template <class V>
+void grid(MeshData& m, V v, int k) {
     auto base = static_cast<uint32_t>(m.vertices.size());
-    m.vertices.insert(m.vertices.end(), {a, b, c, d});
-    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    for (int j = 0; j <= k; ++j)
+        for (int i = 0; i <= k; ++i) m.vertices.push_back(v(static_cast<float>(i) / k, static_cast<float>(j) / k));
+    auto row = static_cast<uint32_t>(k + 1);
+    for (uint32_t j = 0; j < static_cast<uint32_t>(k); ++j)
+        for (uint32_t i = 0; i < static_cast<uint32_t>(k); ++i) {
+            uint32_t a = base + j * row + i, b = a + 1, c = a + row + 1, d = a + row;
+            m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
+        }
 }
 
-MeshData box() {
+// Faces are split into k x k quads: lights are summed per vertex, and a
+// point light's pool on a large face needs the vertices.
+MeshData box(int k) {
     MeshData m;
     // For each face: normal, and the two in-face axes (right, down in picture terms).
     const float f[6][9] = {
@@ -29,7 +39,7 @@ MeshData box() {
             float z = q[2] * 0.5f + q[5] * (su - 0.5f) + q[8] * (sv - 0.5f);
             return MeshVertex{x, y, z, q[0], q[1], q[2], su, sv};
         };
-        quad(m, v(0, 0), v(1, 0), v(1, 1), v(0, 1));
+        grid(m, v, k);
     }
     return m;
 }
@@ -100,26 +110,21 @@ MeshData cone(int segments) {
     return m;
 }
 
-MeshData plane() {
+MeshData plane(int n) {
     MeshData m;
-    const int n = 10;
-    for (int z = 0; z <= n; ++z)
-        for (int x = 0; x <= n; ++x) {
-            float px = -5 + x, pz = -5 + z;
-            m.vertices.push_back({px, 0, pz, 0, 1, 0, static_cast<float>(x) / n, 1 - static_cast<float>(z) / n});
-        }
-    for (uint32_t z = 0; z < n; ++z)
-        for (uint32_t x = 0; x < n; ++x) {
-            uint32_t a = z * (n + 1) + x, b = a + n + 1;
-            m.indices.insert(m.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
-        }
+    grid(
+        m,
+        [](float su, float sv) {
+            return MeshVertex{-5 + 10 * su, 0, -5 + 10 * sv, 0, 1, 0, su, 1 - sv};
+        },
+        n);
     return m;
 }
 
-MeshData quadMesh() {
+MeshData quadMesh(int k) {
     MeshData m;
-    quad(m, {-0.5f, 0.5f, 0, 0, 0, -1, 0, 0}, {0.5f, 0.5f, 0, 0, 0, -1, 1, 0}, {0.5f, -0.5f, 0, 0, 0, -1, 1, 1},
-         {-0.5f, -0.5f, 0, 0, 0, -1, 0, 1});
+    grid(
+        m, [](float su, float sv) { return MeshVertex{su - 0.5f, 0.5f - sv, 0, 0, 0, -1, su, sv}; }, k);
     return m;
 }
 
@@ -147,13 +152,13 @@ MeshData buildShape(Shape s, bool smooth, bool coarse) {
     const int segments = coarse ? 10 : 28;  // around the axis
     MeshData m;
     switch (s) {
-        case Shape::Box: return box();
+        case Shape::Box: return box(coarse ? 1 : 4);
         case Shape::Sphere: m = sphere(segments); break;
         case Shape::Cylinder: m = cylinder(segments); break;
         case Shape::Cone: m = cone(segments); break;
         case Shape::Capsule: m = capsule(segments); break;
-        case Shape::Plane: return plane();
-        case Shape::Quad: return quadMesh();
+        case Shape::Plane: return plane(coarse ? 10 : 40);
+        case Shape::Quad: return quadMesh(coarse ? 1 : 4);
     }
     return smooth ? m : faceted(m);
 }

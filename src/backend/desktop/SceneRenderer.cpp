@@ -59,10 +59,9 @@ uniform vec4 uLightColor[8];  // rgb times intensity, range
 uniform vec3 uCamPos;
 )";
 
-// Directional lights are summed per vertex (with the ambient): over a flat
-// face their diffuse share is the same at every point, so only the faint
-// highlight is interpolated. Point and spot lights, whose share changes
-// across a face, stay per pixel.
+// Lights are summed per vertex (with the ambient); the shapes' faces are
+// split finely enough (Meshes.cpp) for a point light's pool. Per pixel they
+// cost llvmpipe most of a frame.
 std::string vertexSource(bool lit, const std::vector<std::pair<int, char>>& lights) {
     std::string s = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -102,8 +101,7 @@ void main() {
     if (dot(n, v) < 0.0) n = -n;
     vec3 light = uAmbient;
 )";
-        for (auto [i, type] : lights)
-            if (type == 'D') s += lightTerm(i, type, "n", "v", "vWorld");
+        for (auto [i, type] : lights) s += lightTerm(i, type, "n", "v", "vWorld");
         s += "    vLight = light;\n";
     } else {
         s += "    vLight = vec3(0.0);\n";
@@ -112,11 +110,11 @@ void main() {
     return s;
 }
 
-// The fragment shader for one need: the lights are unrolled, each with only
-// its own type's terms; unlit, untextured and fogless draws carry none of it.
-// A light out of an object's reach adds exactly nothing, so leaving it out
-// changes no pixel.
-std::string fragmentSource(bool lit, const std::vector<std::pair<int, char>>& lights, bool fog, bool textured, bool translucent) {
+// The fragment shader for one need: unlit, untextured and fogless draws
+// carry none of it. (The vertex shader unrolls the lights, each with only
+// its own type's terms; a light out of an object's reach adds exactly
+// nothing, so leaving it out changes no pixel.)
+std::string fragmentSource(bool lit, bool fog, bool textured, bool translucent) {
     std::string s = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -138,18 +136,7 @@ void main() {
     if (translucent) s += "    if (base.a < 0.004) discard;\n";
     s += "    vec3 col;\n";
     if (lit) {
-        s += "    vec3 light = vLight;\n";
-        bool local = false;
-        for (auto [i, type] : lights) local = local || type != 'D';
-        if (local) {
-            s += R"(    vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCamPos - vWorld);
-    if (dot(n, v) < 0.0) n = -n;
-)";
-            for (auto [i, type] : lights)
-                if (type != 'D') s += lightTerm(i, type, "n", "v", "vWorld");
-        }
-        s += "    col = base.rgb * light + vEmit.rgb;\n";
+        s += "    col = base.rgb * vLight + vEmit.rgb;\n";
     } else {
         s += "    col = base.rgb;\n";
     }
@@ -306,7 +293,7 @@ SceneRenderer::Program& SceneRenderer::variant(const Item& item, bool translucen
     auto it = programs_.find(key);
     if (it != programs_.end()) return it->second;
     Program p;
-    std::string fs = fragmentSource(item.lit, lights, fog_, item.tex != 0, translucent);
+    std::string fs = fragmentSource(item.lit, fog_, item.tex != 0, translucent);
     std::string vs = vertexSource(item.lit, lights);
     p.id = gl::program(vs.c_str(), fs.c_str());
     auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
