@@ -4,9 +4,9 @@
 #include <future>
 #include <iterator>
 #include <map>
-#include <optional>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/ContentLibrary.h"
 #include "engine/Game.h"

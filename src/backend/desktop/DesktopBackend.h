@@ -73,7 +73,7 @@ private:
     long frames_ = 0;
     int drawCalls_ = 0;
     double lastRealtime_ = 0;
-    std::optional<uint64_t> shown_;  // fingerprint of what the window shows
+    std::optional<uint64_t> shown_;      // fingerprint of what the window shows
     std::optional<uint64_t> lastScene_;  // fingerprint of the last frame's 3D scene
     // The still 3D scene; it with the UI that stays put over it.
     gl::Target sceneLayer_, uiLayer_;

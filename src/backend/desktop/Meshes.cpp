@@ -113,11 +113,7 @@ MeshData cone(int segments) {
 MeshData plane(int n) {
     MeshData m;
     grid(
-        m,
-        [](float su, float sv) {
-            return MeshVertex{-5 + 10 * su, 0, -5 + 10 * sv, 0, 1, 0, su, 1 - sv};
-        },
-        n);
+        m, [](float su, float sv) { return MeshVertex{-5 + 10 * su, 0, -5 + 10 * sv, 0, 1, 0, su, 1 - sv}; }, n);
     return m;
 }
 

@@ -1,6 +1,5 @@
 #include "engine/http/HttpClient.h"
 
-
 #include <future>
 #include <mutex>
 
@@ -180,8 +179,8 @@ void HttpClient::poll() {
                 CurlLib::get()->easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &status);
                 r->complete(status);
             } else {
-                std::string why =
-                    r->tooLarge ? "answer larger than " + std::to_string(kMaxBody) + " bytes" : std::string(CurlLib::get()->easy_strerror(code));
+                std::string why = r->tooLarge ? "answer larger than " + std::to_string(kMaxBody) + " bytes"
+                                              : std::string(CurlLib::get()->easy_strerror(code));
                 if (!r->tooLarge && r->errbuf[0]) why += ": " + std::string(r->errbuf);
                 r->fail(why);
             }
