@@ -16,53 +16,21 @@ namespace hv {
 
 namespace {
 
-// One light's share at a point: n the surface normal facing the viewer,
-// v towards the eye, p the world point. i is the light's slot, type its kind.
-std::string lightTerm(int i, char type, const char* n, const char* v, const char* p) {
-    std::string k = std::to_string(i), out = "    {\n        vec3 l;\n        float att = 1.0;\n";
-    if (type == 'D') {
-        out += "        l = -uLightDir[" + k + "].xyz;\n";
-    } else {
-        out += std::string("        vec3 d = uLightPos[") + k + "].xyz - " + p +
-               ";\n"
-               "        float dist = length(d);\n"
-               "        l = d / max(dist, 1e-4);\n"
-               "        float k = clamp(1.0 - dist / max(uLightColor[" +
-               k +
-               "].w, 1e-3), 0.0, 1.0);\n"
-               "        att = k * k;\n";
-        if (type == 'S')
-            out += "        float c = dot(-l, uLightDir[" + k +
-                   "].xyz);\n"
-                   "        float edge = uLightDir[" +
-                   k +
-                   "].w;\n"
-                   "        att *= smoothstep(edge, mix(edge, 1.0, 0.2), c);\n";
-    }
-    out += std::string("        float diff = max(dot(") + n +
-           ", l), 0.0);\n"
-           "        vec3 h = normalize(l + " +
-           v +
-           ");\n"
-           "        float spec = pow(max(dot(" +
-           n +
-           ", h), 0.0), 32.0) * 0.15;\n"
-           "        light += uLightColor[" +
-           k + "].rgb * att * (diff + spec * step(0.0001, diff));\n    }\n";
-    return out;
-}
-
 const char* kUniforms = R"(uniform vec3 uAmbient;
 uniform vec4 uLightPos[8];    // xyz, type (0 directional, 1 point, 2 spot)
 uniform vec4 uLightDir[8];    // xyz, cosine of the spot's half angle
 uniform vec4 uLightColor[8];  // rgb times intensity, range
 uniform vec3 uCamPos;
+uniform int uLightMask;       // the slots that can reach this draw
 )";
 
 // Lights are summed per vertex (with the ambient); the shapes' faces are
 // split finely enough (Meshes.cpp) for a point light's pool. Per pixel they
-// cost llvmpipe most of a frame.
-std::string vertexSource(bool lit, const std::vector<std::pair<int, char>>& lights) {
+// cost llvmpipe most of a frame. Which lights reach a draw is a uniform, so
+// one program serves every set of them (each program is a compile on
+// llvmpipe, inside the frame that first draws with it). A light out of an
+// object's reach adds exactly nothing.
+std::string vertexSource(bool lit) {
     std::string s = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -100,8 +68,30 @@ void main() {
     vec3 v = normalize(uCamPos - vWorld);
     if (dot(n, v) < 0.0) n = -n;
     vec3 light = uAmbient;
+    for (int i = 0; i < 8; ++i) {
+        if ((uLightMask & (1 << i)) == 0) continue;
+        vec3 l;
+        float att = 1.0;
+        if (uLightPos[i].w < 0.5) {
+            l = -uLightDir[i].xyz;
+        } else {
+            vec3 d = uLightPos[i].xyz - vWorld;
+            float dist = length(d);
+            l = d / max(dist, 1e-4);
+            float k = clamp(1.0 - dist / max(uLightColor[i].w, 1e-3), 0.0, 1.0);
+            att = k * k;
+            if (uLightPos[i].w > 1.5) {
+                float c = dot(-l, uLightDir[i].xyz);
+                float edge = uLightDir[i].w;
+                att *= smoothstep(edge, mix(edge, 1.0, 0.2), c);
+            }
+        }
+        float diff = max(dot(n, l), 0.0);
+        vec3 h = normalize(l + v);
+        float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.15;
+        light += uLightColor[i].rgb * att * (diff + spec * step(0.0001, diff));
+    }
 )";
-        for (auto [i, type] : lights) s += lightTerm(i, type, "n", "v", "vWorld");
         s += "    vLight = light;\n";
     } else {
         s += "    vLight = vec3(0.0);\n";
@@ -277,29 +267,22 @@ SceneRenderer::~SceneRenderer() {
 }
 
 SceneRenderer::Program& SceneRenderer::variant(const Item& item, bool translucent) {
-    std::vector<std::pair<int, char>> lights;
     std::string key;
     key += item.lit ? 'L' : 'U';
     key += fog_ ? 'F' : '-';
     key += item.tex ? 'T' : '-';
     key += translucent ? 'B' : '-';
-    if (item.lit)
-        for (int i = 0; i < lightCount_; ++i)
-            if (item.lights & (1u << i)) {
-                lights.push_back({i, lightTypes_[i]});
-                key += std::to_string(i);
-                key += lightTypes_[i];
-            }
     auto it = programs_.find(key);
     if (it != programs_.end()) return it->second;
     Program p;
     std::string fs = fragmentSource(item.lit, fog_, item.tex != 0, translucent);
-    std::string vs = vertexSource(item.lit, lights);
+    std::string vs = vertexSource(item.lit);
     p.id = gl::program(vs.c_str(), fs.c_str());
     auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
     p.viewProj = loc("uViewProj"), p.tex = loc("uTex"), p.ambient = loc("uAmbient"), p.lightPos = loc("uLightPos"),
     p.lightDir = loc("uLightDir");
-    p.lightColor = loc("uLightColor"), p.camPos = loc("uCamPos"), p.fogColor = loc("uFogColor"), p.fogDensity = loc("uFogDensity");
+    p.lightColor = loc("uLightColor"), p.lightMask = loc("uLightMask"), p.camPos = loc("uCamPos"), p.fogColor = loc("uFogColor"),
+    p.fogDensity = loc("uFogDensity");
     return programs_.emplace(key, p).first->second;
 }
 
@@ -409,9 +392,9 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
                          centre, makeInstance(model, r)});
     }
 
-    // Every light set is a shader to build (and, on llvmpipe, to compile at
-    // its first draw, inside a frame): the commonest few keep their own and
-    // the rest take all the lights, whose extra ones add nothing to them.
+    // Every light set splits the instanced draws: the commonest few keep
+    // their own and the rest take all the lights, whose extra ones add
+    // nothing to them.
     std::map<uint32_t, int> sets;
     for (const Base& b : bases)
         if (b.inst.emit[3] < 0.5f) ++sets[b.lights];
@@ -561,7 +544,9 @@ int SceneRenderer::render() {
                 std::stable_sort(runs.begin(), runs.end(),
                                  [&](auto& a, auto& b) { return items[a.first].distance < items[b.first].distance; });
             for (auto [i, j] : runs) {
-                useFor(variant(items[i], translucent));
+                Program& p = variant(items[i], translucent);
+                useFor(p);
+                if (items[i].lit) glUniform1i(p.lightMask, static_cast<GLint>(items[i].lights));
                 scratch_.resize((j - i) * 36);
                 for (size_t k = i; k < j; ++k) std::memcpy(&scratch_[(k - i) * 36], &items[k].inst, sizeof(Instance));
                 const GpuMesh& m = *items[i].mesh;
