@@ -326,7 +326,8 @@ def penalty():
                    components=[comp("BoyControls", playerNumber=i)]) for i in range(3)]
     game = "SoccerBall"
     f = lambda op, arg=None: [bind(game, "FootballScript", op, arg)]
-    arrows = ["\u2190", "\u2193", "\u2192", "\u2192", "\u2191", "\u2190"]
+    # Bottom left, centre, right, then top right, centre, left: the diagonals tell high from low.
+    arrows = ["\u2199", "\u2193", "\u2198", "\u2197", "\u2191", "\u2196"]
     # The aiming pad is a little goal: the top row aims high, the bottom row low.
     pad_cells = {0: (-160, -55), 1: (0, -55), 2: (160, -55), 3: (160, 65), 4: (0, 65), 5: (-160, 65)}
     pad = [obj("AimFrame", ui=rect("image", [0.5, 0.5], [0, 5], [500, 260], color=[1, 1, 1, 0.9], raycast=False),

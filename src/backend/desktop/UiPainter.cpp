@@ -59,30 +59,44 @@ bool isDefaultStyle(const GuiStyle& s) {
 }
 
 // Large sizes (titles) get the common glyphs only: baking is most of the
-// window's start-up.
-const ImWchar* glyphRanges(ImFontAtlas& atlas, bool large) {
-    static ImVector<ImWchar> full, common;
-    ImVector<ImWchar>& ranges = large ? common : full;
-    if (ranges.empty()) {
-        ImFontGlyphRangesBuilder b;
-        b.AddRanges(atlas.GetGlyphRangesDefault());
-        static const ImWchar latinExtended[] = {0x0100, 0x017F, 0};
-        if (!large) b.AddRanges(latinExtended);
-        static const ImWchar extra[] = {0x2010, 0x2044,  // dashes, quotes, bullets, ellipsis
-                                        0x20AC, 0x20AC,  // euro
-                                        0x2190, 0x2193,  // arrows
-                                        0x2600, 0x2606,  // sun, cloud, snowman, stars
-                                        0x2660, 0x2667,  // card suits (hearts)
-                                        0x2713, 0x2717,  // ticks and crosses
-                                        0x2744, 0x2746,  // snowflakes
-                                        0};
-        b.AddRanges(extra);
-        b.BuildRanges(&ranges);
-    }
-    return ranges.Data;
+// window's start-up. Single symbols, not whole blocks, keep the atlas small.
+ImVector<ImWchar> buildRanges(bool large) {
+    ImFontAtlas defaults;
+    ImFontGlyphRangesBuilder b;
+    b.AddRanges(defaults.GetGlyphRangesDefault());
+    static const ImWchar latinExtended[] = {0x0100, 0x017F, 0};
+    if (!large) b.AddRanges(latinExtended);
+    static const ImWchar extra[] = {0x2010, 0x2044,  // dashes, quotes, bullets, ellipsis
+                                    0x20AC, 0x20AC,  // euro
+                                    0x2190, 0x2193,  // arrows
+                                    0x2196, 0x2199,  // diagonal arrows (the soccer aiming pad)
+                                    0x2600, 0x2606,  // sun, cloud, snowman, stars
+                                    0x2660, 0x2667,  // card suits (hearts)
+                                    0x2713, 0x2717,  // ticks and crosses
+                                    0x2744, 0x2746,  // snowflakes
+                                    0};
+    b.AddRanges(extra);
+    ImVector<ImWchar> ranges;
+    b.BuildRanges(&ranges);
+    return ranges;
 }
 
+// Built once, also from the baking worker.
+const ImVector<ImWchar>& glyphRangeList(bool large) {
+    static const ImVector<ImWchar> full = buildRanges(false), common = buildRanges(true);
+    return large ? common : full;
+}
+
+const ImWchar* glyphRanges(bool large) { return glyphRangeList(large).Data; }
+
 }  // namespace
+
+bool UiPainter::bakedAtEverySize(uint32_t codepoint) {
+    const ImVector<ImWchar>& r = glyphRangeList(true);
+    for (int i = 0; i + 1 < r.Size && r[i]; i += 2)
+        if (codepoint >= r[i] && codepoint <= r[i + 1]) return true;
+    return false;
+}
 
 float UiPainter::minGuiTextSize(int w, int h) { return std::max(12.0f, 0.036f * static_cast<float>(std::min(w, h))); }
 
@@ -116,7 +130,7 @@ BakedFonts bake() {
         cfg.OversampleH = 1;
         cfg.OversampleV = 1;
         cfg.PixelSnapH = false;
-        if (ImFont* f = atlas.AddFontFromFileTTF(w.file, w.size, &cfg, glyphRanges(atlas, w.size >= 64)))
+        if (ImFont* f = atlas.AddFontFromFileTTF(w.file, w.size, &cfg, glyphRanges(w.size >= 64)))
             b.fonts.push_back({f, {w.size, w.bold}});
     }
     if (b.fonts.empty()) b.fonts.push_back({atlas.AddFontDefault(), {13.0f, false}});

@@ -74,6 +74,9 @@ public:
 
     // The smallest text size drawn in the GUI pass, in pixels, for a screen.
     static float minGuiTextSize(int screenWidth, int screenHeight);
+    // Whether the font atlas holds this character at every baked size (a
+    // character it lacks is drawn as a stand-in mark).
+    static bool bakedAtEverySize(uint32_t codepoint);
 
 private:
     struct Baked {
