@@ -42,7 +42,8 @@ void collectTexts(const nlohmann::json& n, std::vector<std::string>& out) {
 }  // namespace
 
 TEST(DesktopGlyphs, TheAtlasHoldsTheSymbolsNamedAndNoWholeBlocks) {
-    for (uint32_t c : {uint32_t('A'), 0x2190u, 0x2193u, 0x2196u, 0x2199u, 0x2744u}) EXPECT_TRUE(UiPainter::bakedAtEverySize(c)) << std::hex << c;
+    for (uint32_t c : {uint32_t('A'), 0x2190u, 0x2193u, 0x2196u, 0x2199u, 0x2744u})
+        EXPECT_TRUE(UiPainter::bakedAtEverySize(c)) << std::hex << c;
     // The two-way arrows between them are not used, and not baked.
     for (uint32_t c : {0x2194u, 0x2195u, 0x219Au}) EXPECT_FALSE(UiPainter::bakedAtEverySize(c)) << std::hex << c;
 }
@@ -58,9 +59,11 @@ TEST(DesktopGlyphs, EveryCharacterOfTheScenesTextsIsBaked) {
             collectTexts(nlohmann::json::parse(in), found);
             texts += static_cast<int>(found.size());
             for (auto& t : found)
-                for (uint32_t c : codepoints(t))
+                for (uint32_t c : codepoints(t)) {
+                    if (c == '\n') continue;  // a line break, not a glyph
                     EXPECT_TRUE(UiPainter::bakedAtEverySize(c))
                         << e.path().filename() << ": \"" << t << "\" uses U+" << std::hex << std::uppercase << c;
+                }
         }
     }
     EXPECT_GT(texts, 100);  // the scenes were found and read

@@ -329,13 +329,13 @@ def penalty():
     # Bottom left, centre, right, then top right, centre, left: the diagonals tell high from low.
     arrows = ["\u2199", "\u2193", "\u2198", "\u2197", "\u2191", "\u2196"]
     # The aiming pad is a little goal: the top row aims high, the bottom row low.
-    pad_cells = {0: (-160, -55), 1: (0, -55), 2: (160, -55), 3: (160, 65), 4: (0, 65), 5: (-160, 65)}
-    pad = [obj("AimFrame", ui=rect("image", [0.5, 0.5], [0, 5], [500, 260], color=[1, 1, 1, 0.9], raycast=False),
+    pad_cells = {0: (-160, -28), 1: (0, -28), 2: (160, -28), 3: (160, 88), 4: (0, 88), 5: (-160, 88)}
+    pad = [obj("AimFrame", ui=rect("image", [0.5, 0.5], [0, 30], [500, 240], color=[1, 1, 1, 0.9], raycast=False),
                children=[obj("AimNet", ui=rect("image", [0, 0], [0, 0], [-16, -8], anchorMin=[0, 0], anchorMax=[1, 1],
                                                  color=[0.1, 0.35, 0.18, 0.95], raycast=False))])]
     for i in range(6):
         x, y = pad_cells[i]
-        pad.append(obj("Aim%d" % i, ui=rect("button", [0.5, 0.5], [x, y], [140, 100], color=BUTTON_GOLD, text=arrows[i],
+        pad.append(obj("Aim%d" % i, ui=rect("button", [0.5, 0.5], [x, y], [140, 95], color=BUTTON_GOLD, text=arrows[i],
                                               fontSize=64, textColor=[1, 1, 1, 1], onClick=f("_ShootDirection", i)),
                        animator={"controller": "soccerAimButton"}))
     canvas = obj("Canvas", ui=full_panel(), children=[
@@ -352,9 +352,10 @@ def penalty():
         ]),
         obj("MessageBox", active=False, ui=rect("panel", [0.5, 0.62], [0, 0], [800, 250], color=PANEL), children=[
             label("ScoredText", [0.5, 0.5], [0, 0], [770, 230], "", font=46)]),
-        # Low enough that its caption clears the kicker's boots on a 3:4 screen.
-        obj("AimPad", ui=rect("panel", [0, 0], [290, 200], [540, 380], color=[0, 0, 0, 0]), children=[
-            label("AimCaption", [0.5, 1], [0, -25], [520, 60], "Pick your shot", font=40, color=[1, 1, 1, 1])] + pad),
+        # The caption sits under the pad and the pad keeps low, so that on a
+        # 3:4 screen, where the kicker stands lowest, both clear his boots.
+        obj("AimPad", ui=rect("panel", [0, 0], [290, 160], [540, 300], color=[0, 0, 0, 0]), children=[
+            label("AimCaption", [0.5, 0], [0, 28], [520, 56], "Pick your shot", font=40, color=[1, 1, 1, 1])] + pad),
         obj("Gauge", ui=rect("slider", [1, 0], [-285, 330], [480, 60], color=[1, 0.6, 0.15, 1], min=0, max=2, value=0,
                              raycast=False),
             animator={"controller": "soccerGauge"},

@@ -130,8 +130,7 @@ BakedFonts bake() {
         cfg.OversampleH = 1;
         cfg.OversampleV = 1;
         cfg.PixelSnapH = false;
-        if (ImFont* f = atlas.AddFontFromFileTTF(w.file, w.size, &cfg, glyphRanges(w.size >= 64)))
-            b.fonts.push_back({f, {w.size, w.bold}});
+        if (ImFont* f = atlas.AddFontFromFileTTF(w.file, w.size, &cfg, glyphRanges(w.size >= 64))) b.fonts.push_back({f, {w.size, w.bold}});
     }
     if (b.fonts.empty()) b.fonts.push_back({atlas.AddFontDefault(), {13.0f, false}});
     // One channel: the glyphs are white with coverage for alpha, which the
