@@ -25,6 +25,7 @@ MOVE_TIME = 0.2        # one lane over
 SLAT_GAP = 1.0
 STEEL = [0.55, 0.58, 0.64]
 RUBBER = [0.16, 0.16, 0.2]
+WALL_Z = 14
 
 
 def belt():
@@ -60,8 +61,9 @@ def chutes():
     kids = [part("Pipe", "cylinder", STEEL, [0, 7.7, 4], [0.5, 9.5, 0.5], rot=[0, 0, 90])]
     for i, x in enumerate(LANES):
         kids.append(part("Chute%d" % i, "cylinder", colours[i], [x, 6.6, 4], [2.1, 1.8, 2.1]))
+        # No mouth under the rim: the camera is above the chutes and never
+        # sees their undersides.
         kids.append(part("ChuteRim%d" % i, "cylinder", GOLD if i != 2 else RED, [x, 5.7, 4], [2.3, 0.18, 2.3]))
-        kids.append(part("ChuteMouth%d" % i, "cylinder", [0.08, 0.06, 0.05], [x, 5.6, 4], [1.8, 0.04, 1.8]))
     return obj("Chutes", children=kids)
 
 
@@ -105,11 +107,14 @@ def elves():
 
 def floor():
     """The workshop floor is the catcher: a box that misses the sack lands on
-    it and is lost."""
+    it and is lost. Its collider is wide; the board drawn is only what the
+    camera sees, from under the camera to just behind the wall (more would be
+    shaded and then painted over by the wall)."""
+    near, far = -10.0, WALL_Z + 0.5
     return obj("Catcher", pos=[0, FLOOR_Y - 0.5, 2], collider={"shape": "box", "size": [60, 1, 40]},
                components=[comp("santaSackSceneGiftDestroyer", life1="Canvas/Lives/life1", life2="Canvas/Lives/life2",
                                 life3="Canvas/Lives/life3")], audio=["wrong"],
-               children=[part("Floor", "box", WOOD, [0, 0, 0], [60, 1, 40]),
+               children=[part("Floor", "box", WOOD, [0, 0, (near + far) / 2 - 2], [60, 1, far - near]),
                          part("Rug", "box", [0.6, 0.08, 0.1], [0, 0.515, -3.3], [11, 0.02, 3.6]),
                          part("RugTrim", "box", GOLD, [0, 0.5, -3.3], [11.4, 0.02, 4.0])])
 
@@ -118,6 +123,17 @@ def lives():
     icons = [label("life%d" % (i + 1), [0, 1], [70 + i * 95, -250], [90, 90], "\u2665", font=80, color=[0.9, 0.1, 0.15, 1])
              for i in range(3)]
     return obj("Lives", ui=full_panel(), children=icons)
+
+
+def wall():
+    """The workshop's back wall, cut off at the floor: below it the wall is
+    hidden behind the floor and would only cost depth tests."""
+    w = workshop_wall(WALL_Z, 80, 30, y=3)
+    quad = w["children"][0]
+    bottom, top = FLOOR_Y - 0.2, 3 + 15
+    quad["position"][1] = (bottom + top) / 2
+    quad["scale"][1] = top - bottom
+    return w
 
 
 def sack_scene():
@@ -137,7 +153,7 @@ def sack_scene():
     bar = progress_bar()
     bar["ui"].update(anchor=[0, 1], offset=[310, -165])
     canvas["children"][1] = bar
-    objects = [camera([0, 12, -15.5], [30, 0, 0], [0.1, 0.08, 0.12]), light(), workshop_wall(14, 80, 30, y=3), floor(),
+    objects = [camera([0, 12, -15.5], [30, 0, 0], [0.1, 0.08, 0.12]), light(), wall(), floor(),
                lane_marks()] + belt() + [chutes(), open_sack(), elves(), manager, canvas]
     return {"name": "santaSackScene", "ambient": [0.5, 0.45, 0.45], "objects": objects}
 
