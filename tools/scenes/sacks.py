@@ -33,7 +33,9 @@ def belt():
     on top run towards the sack."""
     length = BELT_BACK - BELT_END
     mid = (BELT_BACK + BELT_END) / 2
-    slats = [part("Slat%d" % k, "box", [0.24, 0.24, 0.3], [0, 0.005, BELT_END + 1.0 + k * SLAT_GAP - mid], [10.6, 0.01, 0.12])
+    # A slat's sides are thinner than a pixel: each is drawn as its top face
+    # alone, facing up.
+    slats = [part("Slat%d" % k, "quad", [0.24, 0.24, 0.3], [0, 0.01, BELT_END + 1.0 + k * SLAT_GAP - mid], [10.6, 0.12, 1], rot=[90, 0, 0])
              for k in range(int(length / SLAT_GAP))]
     kids = [part("Top", "box", RUBBER, [0, 0, 0], [1, 1, 1]),
             obj("Slats", pos=[0, 0.5, 0], animator="beltSlats", scale=[1 / 11.0, 1 / 0.5, 1 / length], children=slats)]
