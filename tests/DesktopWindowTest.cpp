@@ -543,6 +543,45 @@ TEST_F(DesktopWindow, FramesFromTheStillLayersMatchDrawingInOrder) {
     mine.destroy();
 }
 
+// Leaving out the back faces of closed shapes changes nothing a player sees,
+// mirrored figures and shapes the camera is inside included.
+TEST_F(DesktopWindow, CullingBackFacesLeavesEveryScenesPictureAsItWas) {
+    DesktopSession& s = open();
+    Game& g = s.game();
+    Time::setTimeScale(0);  // the same moment for both captures
+    std::string a = g.options().dataDir + "/culled.png", b = g.options().dataDir + "/both.png";
+    auto add = [&](const char* name, Shape shape, Vec3 pos, Vec3 scale) {
+        auto o = std::make_unique<GameObject>(name);
+        o->addRenderer().shape = shape;
+        o->renderer()->material().color = {0.9f, 0.3f, 0.2f, 1};
+        o->transform().setPosition(pos);
+        o->transform().setLocalScale(scale);
+        g.addRoot(std::move(o));
+    };
+    for (const char* scene : {"main", "tree", "runningReindeerScene", "santaSackScene", "SoccerGamePlay", "danceScene", "popigloo"}) {
+        g.requestLoad(scene);
+        frames(3);
+        Transform& cam = Camera::main()->gameObject().transform();
+        if (std::string(scene) == "main") {  // mirrored shapes
+            for (Shape sh : {Shape::Box, Shape::Sphere, Shape::Cylinder, Shape::Cone, Shape::Capsule})
+                add("Mirrored", sh, cam.position() + cam.forward() * 4.0f + Vec3(static_cast<float>(sh) * 0.4f - 1.2f, 0, 0),
+                    Vec3(-0.3f, 0.3f, 0.3f));
+        }
+        if (std::string(scene) == "tree") add("Room", Shape::Box, cam.position(), Vec3(3, 3, 3));  // seen from inside
+        s.backend().sceneRenderer().setCullFaces(true);
+        ASSERT_EQ(s.backend().saveFrame(g, a, 1), "");
+        s.backend().sceneRenderer().setCullFaces(false);
+        ASSERT_EQ(s.backend().saveFrame(g, b, 1), "");
+        s.backend().sceneRenderer().setCullFaces(true);
+        desktoptest::Image culled, both;
+        ASSERT_TRUE(culled.load(a) && both.load(b));
+        size_t off = 0;
+        for (size_t i = 0; i < culled.rgb.size(); ++i) off += std::abs(culled.rgb[i] - both.rgb[i]) > 2;
+        EXPECT_LE(off, culled.rgb.size() / 2000) << scene;
+    }
+    Time::setTimeScale(1);
+}
+
 TEST_F(DesktopWindow, ClosingTheWindowQuits) {
     DesktopSession& s = open();
     SDL_Event e{};

@@ -49,6 +49,7 @@ public:
     // Whether the last frame drawn was copied from the still layers.
     bool drewFromLayers() const { return fromLayers_; }
     int camerasDrawn() const { return scene_->camerasDrawn(); }
+    SceneRenderer& sceneRenderer() { return *scene_; }
     AudioMixer& mixer() { return *mixer_; }
 
 private:

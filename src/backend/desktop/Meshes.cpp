@@ -142,38 +142,58 @@ MeshData faceted(const MeshData& in) {
     return out;
 }
 
+// Turns every triangle to wind counter-clockwise seen from the side its
+// corners' normals point to (the generators above are not consistent).
+void orientOutward(MeshData& m) {
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        float ux = b.px - a.px, uy = b.py - a.py, uz = b.pz - a.pz;
+        float vx = c.px - a.px, vy = c.py - a.py, vz = c.pz - a.pz;
+        float gx = uy * vz - uz * vy, gy = uz * vx - ux * vz, gz = ux * vy - uy * vx;
+        float d = gx * (a.nx + b.nx + c.nx) + gy * (a.ny + b.ny + c.ny) + gz * (a.nz + b.nz + c.nz);
+        if (d < 0) std::swap(m.indices[i + 1], m.indices[i + 2]);
+    }
+}
+
 }  // namespace
 
-MeshData buildShape(Shape s, bool smooth, bool coarse) {
-    const int segments = coarse ? 10 : 28;  // around the axis
+bool closedShape(Shape s) { return s != Shape::Plane && s != Shape::Quad; }
+
+MeshData buildShape(Shape s, bool smooth, bool small, bool fineFaces) {
+    const int segments = small ? 10 : 28;  // around the axis
+    const bool grid = fineFaces && !small;
     MeshData m;
     switch (s) {
-        case Shape::Box: return box(coarse ? 1 : 4);
+        case Shape::Box: m = box(grid ? 4 : 1); break;
         case Shape::Sphere: m = sphere(segments); break;
         case Shape::Cylinder: m = cylinder(segments); break;
         case Shape::Cone: m = cone(segments); break;
         case Shape::Capsule: m = capsule(segments); break;
-        case Shape::Plane: return plane(coarse ? 10 : 40);
-        case Shape::Quad: return quadMesh(coarse ? 1 : 4);
+        case Shape::Plane: return plane(grid ? 40 : 10);
+        case Shape::Quad: return quadMesh(grid ? 4 : 1);
     }
-    return smooth ? m : faceted(m);
+    orientOutward(m);
+    return smooth || s == Shape::Box ? m : faceted(m);
 }
 
 MeshSet::~MeshSet() {
     for (auto& row : meshes_)
         for (auto& pair : row)
-            for (auto& g : pair)
-                if (g.vao) {
-                    glDeleteVertexArrays(1, &g.vao);
-                    glDeleteBuffers(1, &g.vbo);
-                    glDeleteBuffers(1, &g.ebo);
-                }
+            for (auto& sizes : pair)
+                for (auto& g : sizes)
+                    if (g.vao) {
+                        glDeleteVertexArrays(1, &g.vao);
+                        glDeleteBuffers(1, &g.vbo);
+                        glDeleteBuffers(1, &g.ebo);
+                    }
 }
 
-const GpuMesh& MeshSet::get(Shape s, bool smooth, bool coarse) {
-    GpuMesh& g = meshes_[static_cast<int>(s)][smooth ? 1 : 0][coarse ? 1 : 0];
+const GpuMesh& MeshSet::get(Shape s, bool smooth, bool small, bool fineFaces) {
+    // Round shapes keep their segments whatever lights them.
+    if (s != Shape::Box && s != Shape::Plane && s != Shape::Quad) fineFaces = true;
+    GpuMesh& g = meshes_[static_cast<int>(s)][smooth ? 1 : 0][small ? 1 : 0][fineFaces ? 1 : 0];
     if (g.vao) return g;
-    MeshData d = buildShape(s, smooth, coarse);
+    MeshData d = buildShape(s, smooth, small, fineFaces);
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);

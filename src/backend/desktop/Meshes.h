@@ -21,8 +21,15 @@ struct MeshData {
 };
 
 // Geometry of a shape, smooth or with one normal per face.
-// coarse: fewer segments, for shapes that cover few pixels.
-MeshData buildShape(Shape s, bool smooth, bool coarse = false);
+// small: fewer segments, for shapes that cover few pixels.
+// fineFaces: flat faces split into a grid, for a point or spot light's
+// pool and for highlights across large faces (lights are summed per
+// vertex); a small face lit only by directional lights needs no inner
+// vertices.
+// The closed shapes (all but plane and quad) wind their triangles
+// counter-clockwise seen from outside, so their back faces can be culled.
+MeshData buildShape(Shape s, bool smooth, bool small = false, bool fineFaces = true);
+bool closedShape(Shape s);
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
@@ -33,10 +40,10 @@ class MeshSet {
 public:
     ~MeshSet();
     // Uploads on first use; the VAO has attributes 0..2 bound to the mesh.
-    const GpuMesh& get(Shape s, bool smooth, bool coarse = false);
+    const GpuMesh& get(Shape s, bool smooth, bool small = false, bool fineFaces = true);
 
 private:
-    GpuMesh meshes_[7][2][2];
+    GpuMesh meshes_[7][2][2][2];
 };
 
 }  // namespace hv

@@ -357,6 +357,8 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
         bool translucent;
         Shape shape;
         uint32_t lights;
+        uint8_t cull;
+        float reach;
         Vec3 centre;
         Instance inst;
     };
@@ -378,18 +380,28 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
                                      : radius * pixelsPerUnit / std::max(0.01f, glm::distance(centre, leadEye));
         // The lights that can reach any of its points.
         uint32_t mask = 0;
+        bool pooled = false;
+        float reach = scale * shapeRadius(r.shape);
         if (!r.material().unlit) {
-            float reach = scale * shapeRadius(r.shape);
             for (int i = 0; i < lightCount_; ++i) {
                 if (lightTypes_[i] != 'D') {
                     Vec3 lpos(lp_[i * 4], lp_[i * 4 + 1], lp_[i * 4 + 2]);
                     if (glm::distance(lpos, centre) >= lc_[i * 4 + 3] + reach) continue;
+                    pooled = true;
                 }
                 mask |= 1u << i;
             }
         }
-        bases.push_back({&meshes_.get(r.shape, r.smooth, px < 14), t.id, t.translucent || r.material().color.a < 0.999f, r.shape, mask,
-                         centre, makeInstance(model, r)});
+        bool translucent = t.translucent || r.material().color.a < 0.999f;
+        // Seen from outside, a closed opaque shape's back faces are hidden
+        // by its front ones; a mirrored one's turn the other way on screen.
+        uint8_t cull = 0;
+        if (!translucent && closedShape(r.shape)) cull = glm::determinant(glm::mat3(model)) > 0 ? 1 : 2;
+        // Split flat faces where a light's pool or a highlight can fall
+        // inside them: a point or spot light reaches it, or it is large.
+        bool fine = pooled || px > 0.2f * static_cast<float>(height);
+        bases.push_back({&meshes_.get(r.shape, r.smooth, px < 14, fine), t.id, translucent, r.shape, mask, cull, reach, centre,
+                         makeInstance(model, r)});
     }
 
     // Every light set splits the instanced draws: the commonest few keep
@@ -438,15 +450,19 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
         ps.clearColor = c == firstSeen;
         std::copy(glm::value_ptr(v.vp), glm::value_ptr(v.vp) + 16, ps.vp);
         ps.eye = v.eye;
+        Vec3 ahead = v.cam->gameObject().transform().forward();
         for (auto& b : bases) {
             bool lit = b.inst.emit[3] < 0.5f;
-            (b.translucent ? ps.clear : ps.opaque).push_back({b.mesh, b.tex, b.lights, lit, glm::distance(b.centre, v.eye), b.inst});
+            // Unless the near plane could cut into it (or the eye is inside).
+            uint8_t cull = glm::dot(b.centre - v.eye, ahead) - b.reach > v.cam->nearClip ? b.cull : 0;
+            (b.translucent ? ps.clear : ps.opaque).push_back({b.mesh, b.tex, b.lights, lit, cull, glm::distance(b.centre, v.eye), b.inst});
         }
         std::stable_sort(ps.opaque.begin(), ps.opaque.end(), [](const Item& a, const Item& b) {
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             if (a.tex != b.tex) return a.tex < b.tex;
             if (a.lit != b.lit) return a.lit < b.lit;
             if (a.lights != b.lights) return a.lights < b.lights;
+            if (a.cull != b.cull) return a.cull < b.cull;
             return a.distance < b.distance;
         });
         std::stable_sort(ps.clear.begin(), ps.clear.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
@@ -480,7 +496,7 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
             size_t n = list->size();
             hash.pod(n);
             for (const Item& it : *list) {
-                hash.pod(it.mesh), hash.pod(it.tex), hash.pod(it.lights);
+                hash.pod(it.mesh), hash.pod(it.tex), hash.pod(it.lights), hash.pod(it.cull);
                 hash.add(&it.inst, sizeof it.inst);
             }
         }
@@ -535,7 +551,7 @@ int SceneRenderer::render() {
             for (size_t i = 0; i < items.size();) {
                 size_t j = i;
                 while (j < items.size() && items[j].mesh == items[i].mesh && items[j].tex == items[i].tex && items[j].lit == items[i].lit &&
-                       items[j].lights == items[i].lights)
+                       items[j].lights == items[i].lights && items[j].cull == items[i].cull)
                     ++j;
                 runs.push_back({i, j});
                 i = j;
@@ -544,6 +560,13 @@ int SceneRenderer::render() {
                 std::stable_sort(runs.begin(), runs.end(),
                                  [&](auto& a, auto& b) { return items[a.first].distance < items[b.first].distance; });
             for (auto [i, j] : runs) {
+                if (items[i].cull && cullFaces_) {
+                    glEnable(GL_CULL_FACE);
+                    // The view turns our left-handed world into GL's right-handed one.
+                    glFrontFace(items[i].cull == 1 ? GL_CW : GL_CCW);
+                } else {
+                    glDisable(GL_CULL_FACE);
+                }
                 Program& p = variant(items[i], translucent);
                 useFor(p);
                 if (items[i].lit) glUniform1i(p.lightMask, static_cast<GLint>(items[i].lights));
@@ -566,6 +589,7 @@ int SceneRenderer::render() {
         };
         glDisable(GL_BLEND);
         flush(ps.opaque, true, false);
+        glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

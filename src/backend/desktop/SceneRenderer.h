@@ -40,6 +40,9 @@ public:
     // Cameras drawn in the last prepared frame (ones hidden behind a later
     // camera's opaque backdrop are left out).
     int camerasDrawn() const { return static_cast<int>(passes_.size()); }
+    // Back faces of closed opaque shapes are left out (on by default; off
+    // only to compare pictures).
+    void setCullFaces(bool on) { cullFaces_ = on; }
 
     struct Instance {
         float m[16];
@@ -52,6 +55,7 @@ public:
         GLuint tex;
         uint32_t lights;  // bit i: light i can reach it; 0 and unlit: no lighting
         bool lit;
+        uint8_t cull;  // 0: both sides drawn; 1: back faces culled; 2: the same, mirrored
         float distance;
         Instance inst;
     };
@@ -100,6 +104,7 @@ private:
     float ambient_[3] = {}, fogColor_[3] = {}, fogDensity_ = 0;
     bool fog_ = false;
     int passSerial_ = 0;
+    bool cullFaces_ = true;
 };
 
 }  // namespace hv
