@@ -1,5 +1,6 @@
 #include "backend/desktop/Meshes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -159,9 +160,10 @@ void orientOutward(MeshData& m) {
 
 bool closedShape(Shape s) { return s != Shape::Plane && s != Shape::Quad; }
 
-MeshData buildShape(Shape s, bool smooth, bool small, bool fineFaces) {
-    const int segments = small ? 10 : 28;  // around the axis
-    const bool grid = fineFaces && !small;
+MeshData buildShape(Shape s, bool smooth, int level, bool fineFaces) {
+    level = std::clamp(level, 0, 2);
+    const int segments = level == 0 ? 28 : level == 1 ? 16 : 10;  // around the axis
+    const bool grid = fineFaces && level < 2;
     MeshData m;
     switch (s) {
         case Shape::Box: m = box(grid ? 4 : 1); break;
@@ -188,12 +190,13 @@ MeshSet::~MeshSet() {
                     }
 }
 
-const GpuMesh& MeshSet::get(Shape s, bool smooth, bool small, bool fineFaces) {
+const GpuMesh& MeshSet::get(Shape s, bool smooth, int level, bool fineFaces) {
+    level = std::clamp(level, 0, 2);
     // Round shapes keep their segments whatever lights them.
     if (s != Shape::Box && s != Shape::Plane && s != Shape::Quad) fineFaces = true;
-    GpuMesh& g = meshes_[static_cast<int>(s)][smooth ? 1 : 0][small ? 1 : 0][fineFaces ? 1 : 0];
+    GpuMesh& g = meshes_[static_cast<int>(s)][smooth ? 1 : 0][level][fineFaces ? 1 : 0];
     if (g.vao) return g;
-    MeshData d = buildShape(s, smooth, small, fineFaces);
+    MeshData d = buildShape(s, smooth, level, fineFaces);
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);

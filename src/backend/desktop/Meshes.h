@@ -21,14 +21,15 @@ struct MeshData {
 };
 
 // Geometry of a shape, smooth or with one normal per face.
-// small: fewer segments, for shapes that cover few pixels.
+// level: 0 full, 1 and 2 fewer segments around round shapes' axes, for
+// shapes that cover fewer pixels (their edges stay within a pixel of round).
 // fineFaces: flat faces split into a grid, for a point or spot light's
 // pool and for highlights across large faces (lights are summed per
 // vertex); a small face lit only by directional lights needs no inner
 // vertices.
 // The closed shapes (all but plane and quad) wind their triangles
 // counter-clockwise seen from outside, so their back faces can be culled.
-MeshData buildShape(Shape s, bool smooth, bool small = false, bool fineFaces = true);
+MeshData buildShape(Shape s, bool smooth, int level = 0, bool fineFaces = true);
 bool closedShape(Shape s);
 
 struct GpuMesh {
@@ -40,10 +41,10 @@ class MeshSet {
 public:
     ~MeshSet();
     // Uploads on first use; the VAO has attributes 0..2 bound to the mesh.
-    const GpuMesh& get(Shape s, bool smooth, bool small = false, bool fineFaces = true);
+    const GpuMesh& get(Shape s, bool smooth, int level = 0, bool fineFaces = true);
 
 private:
-    GpuMesh meshes_[7][2][2][2];
+    GpuMesh meshes_[7][2][3][2];
 };
 
 }  // namespace hv

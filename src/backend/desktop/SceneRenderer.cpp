@@ -199,6 +199,28 @@ float shapeRadius(Shape s) {
     return 8.0f;
 }
 
+// Half sizes of the box around a shape at unit scale.
+Vec3 shapeHalfSize(Shape s) { return s == Shape::Cylinder || s == Shape::Capsule ? Vec3(0.5f, 1, 0.5f) : Vec3(0.5f); }
+
+// Whether a camera can see only the outside of a closed shape: its near
+// plane stays clear of the shape's box (so the eye is outside it too).
+// nearReach: how far the near plane's corners are from the eye.
+bool seenFromOutside(Shape shape, const float* model, const Camera& cam, Vec3 eye, Vec3 ahead, float nearReach) {
+    glm::mat4 m = glm::make_mat4(model);
+    Vec3 h = shapeHalfSize(shape);
+    if (cam.orthographic) {
+        for (int i = 0; i < 8; ++i) {
+            Vec3 c(m * glm::vec4(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z, 1));
+            if (glm::dot(c - eye, ahead) <= cam.nearClip) return false;
+        }
+        return true;
+    }
+    if (std::fabs(glm::determinant(glm::mat3(m))) < 1e-12f) return false;
+    Vec3 local(glm::inverse(m) * glm::vec4(eye, 1));
+    Vec3 nearest(m * glm::vec4(glm::clamp(local, -h, h), 1));
+    return glm::distance(nearest, eye) > nearReach;
+}
+
 // Whether a flat shape (a quad or a plane) fills the whole viewport of a
 // camera in front of everything drawn before it: all its corners in front
 // and within depth range, and the screen's four corners inside it.
@@ -358,7 +380,6 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
         Shape shape;
         uint32_t lights;
         uint8_t cull;
-        float reach;
         Vec3 centre;
         Instance inst;
     };
@@ -400,8 +421,9 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
         // Split flat faces where a light's pool or a highlight can fall
         // inside them: a point or spot light reaches it, or it is large.
         bool fine = pooled || px > 0.2f * static_cast<float>(height);
-        bases.push_back({&meshes_.get(r.shape, r.smooth, px < 14, fine), t.id, translucent, r.shape, mask, cull, reach, centre,
-                         makeInstance(model, r)});
+        int level = px < 14 ? 2 : px < 40 ? 1 : 0;
+        bases.push_back(
+            {&meshes_.get(r.shape, r.smooth, level, fine), t.id, translucent, r.shape, mask, cull, centre, makeInstance(model, r)});
     }
 
     // Every light set splits the instanced draws: the commonest few keep
@@ -427,12 +449,15 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
     struct CamView {
         Camera* cam;
         glm::mat4 vp;
-        Vec3 eye;
+        Vec3 eye, ahead;
+        float nearReach;
     };
     std::vector<CamView> views;
     for (Camera* cam : cams) {
         Transform& ct = cam->gameObject().transform();
-        views.push_back({cam, projection(*cam, aspect) * viewMatrix(ct), ct.position()});
+        float t = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+        views.push_back({cam, projection(*cam, aspect) * viewMatrix(ct), ct.position(), ct.forward(),
+                         cam->nearClip * std::sqrt(1 + t * t * (1 + aspect * aspect)) * 1.01f});
     }
     // A camera whose opaque backdrop fills the screen hides every camera before it.
     size_t firstSeen = 0;
@@ -450,11 +475,9 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
         ps.clearColor = c == firstSeen;
         std::copy(glm::value_ptr(v.vp), glm::value_ptr(v.vp) + 16, ps.vp);
         ps.eye = v.eye;
-        Vec3 ahead = v.cam->gameObject().transform().forward();
         for (auto& b : bases) {
             bool lit = b.inst.emit[3] < 0.5f;
-            // Unless the near plane could cut into it (or the eye is inside).
-            uint8_t cull = glm::dot(b.centre - v.eye, ahead) - b.reach > v.cam->nearClip ? b.cull : 0;
+            uint8_t cull = b.cull && seenFromOutside(b.shape, b.inst.m, *v.cam, v.eye, v.ahead, v.nearReach) ? b.cull : 0;
             (b.translucent ? ps.clear : ps.opaque).push_back({b.mesh, b.tex, b.lights, lit, cull, glm::distance(b.centre, v.eye), b.inst});
         }
         std::stable_sort(ps.opaque.begin(), ps.opaque.end(), [](const Item& a, const Item& b) {
