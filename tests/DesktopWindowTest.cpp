@@ -543,9 +543,10 @@ TEST_F(DesktopWindow, FramesFromTheStillLayersMatchDrawingInOrder) {
     mine.destroy();
 }
 
-// Leaving out the back faces of closed shapes changes nothing a player sees,
-// mirrored figures and shapes the camera is inside included.
-TEST_F(DesktopWindow, CullingBackFacesLeavesEveryScenesPictureAsItWas) {
+// Leaving out shapes out of view and the back faces of closed shapes changes
+// nothing a player sees, mirrored figures and shapes the camera is inside
+// included.
+TEST_F(DesktopWindow, CullingLeavesEveryScenesPictureAsItWas) {
     DesktopSession& s = open();
     Game& g = s.game();
     Time::setTimeScale(0);  // the same moment for both captures
@@ -568,11 +569,11 @@ TEST_F(DesktopWindow, CullingBackFacesLeavesEveryScenesPictureAsItWas) {
                     Vec3(-0.3f, 0.3f, 0.3f));
         }
         if (std::string(scene) == "tree") add("Room", Shape::Box, cam.position(), Vec3(3, 3, 3));  // seen from inside
-        s.backend().sceneRenderer().setCullFaces(true);
+        s.backend().sceneRenderer().setCulling(true);
         ASSERT_EQ(s.backend().saveFrame(g, a, 1), "");
-        s.backend().sceneRenderer().setCullFaces(false);
+        s.backend().sceneRenderer().setCulling(false);
         ASSERT_EQ(s.backend().saveFrame(g, b, 1), "");
-        s.backend().sceneRenderer().setCullFaces(true);
+        s.backend().sceneRenderer().setCulling(true);
         desktoptest::Image culled, both;
         ASSERT_TRUE(culled.load(a) && both.load(b));
         size_t off = 0;

@@ -1,6 +1,7 @@
 #include "backend/desktop/SceneRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -221,6 +222,22 @@ bool seenFromOutside(Shape shape, const float* model, const Camera& cam, Vec3 ey
     return glm::distance(nearest, eye) > nearReach;
 }
 
+// The six planes of a view's frustum (normals inwards, normalised).
+std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& vp) {
+    glm::vec4 row[4];
+    for (int i = 0; i < 4; ++i) row[i] = glm::vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]);
+    std::array<glm::vec4, 6> planes = {row[3] + row[0], row[3] - row[0], row[3] + row[1],
+                                       row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+    for (auto& p : planes) p /= std::max(1e-12f, glm::length(glm::vec3(p)));
+    return planes;
+}
+
+bool outsideFrustum(const std::array<glm::vec4, 6>& planes, Vec3 centre, float radius) {
+    for (const auto& p : planes)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
+    return false;
+}
+
 // Whether a flat shape (a quad or a plane) fills the whole viewport of a
 // camera in front of everything drawn before it: all its corners in front
 // and within depth range, and the screen's four corners inside it.
@@ -380,6 +397,7 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
         Shape shape;
         uint32_t lights;
         uint8_t cull;
+        float reach;
         Vec3 centre;
         Instance inst;
     };
@@ -423,7 +441,7 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
         bool fine = pooled || px > 0.2f * static_cast<float>(height);
         int level = px < 14 ? 2 : px < 40 ? 1 : 0;
         bases.push_back(
-            {&meshes_.get(r.shape, r.smooth, level, fine), t.id, translucent, r.shape, mask, cull, centre, makeInstance(model, r)});
+            {&meshes_.get(r.shape, r.smooth, level, fine), t.id, translucent, r.shape, mask, cull, reach, centre, makeInstance(model, r)});
     }
 
     // Every light set splits the instanced draws: the commonest few keep
@@ -475,7 +493,9 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
         ps.clearColor = c == firstSeen;
         std::copy(glm::value_ptr(v.vp), glm::value_ptr(v.vp) + 16, ps.vp);
         ps.eye = v.eye;
+        auto planes = frustumPlanes(v.vp);
         for (auto& b : bases) {
+            if (culling_ && outsideFrustum(planes, b.centre, b.reach)) continue;
             bool lit = b.inst.emit[3] < 0.5f;
             uint8_t cull = b.cull && seenFromOutside(b.shape, b.inst.m, *v.cam, v.eye, v.ahead, v.nearReach) ? b.cull : 0;
             (b.translucent ? ps.clear : ps.opaque).push_back({b.mesh, b.tex, b.lights, lit, cull, glm::distance(b.centre, v.eye), b.inst});
@@ -583,7 +603,7 @@ int SceneRenderer::render() {
                 std::stable_sort(runs.begin(), runs.end(),
                                  [&](auto& a, auto& b) { return items[a.first].distance < items[b.first].distance; });
             for (auto [i, j] : runs) {
-                if (items[i].cull && cullFaces_) {
+                if (items[i].cull && culling_) {
                     glEnable(GL_CULL_FACE);
                     // The view turns our left-handed world into GL's right-handed one.
                     glFrontFace(items[i].cull == 1 ? GL_CW : GL_CCW);

@@ -40,9 +40,9 @@ public:
     // Cameras drawn in the last prepared frame (ones hidden behind a later
     // camera's opaque backdrop are left out).
     int camerasDrawn() const { return static_cast<int>(passes_.size()); }
-    // Back faces of closed opaque shapes are left out (on by default; off
-    // only to compare pictures).
-    void setCullFaces(bool on) { cullFaces_ = on; }
+    // Shapes out of a camera's view and back faces of closed opaque shapes
+    // are left out (on by default; off only to compare pictures).
+    void setCulling(bool on) { culling_ = on; }
 
     struct Instance {
         float m[16];
@@ -104,7 +104,7 @@ private:
     float ambient_[3] = {}, fogColor_[3] = {}, fogDensity_ = 0;
     bool fog_ = false;
     int passSerial_ = 0;
-    bool cullFaces_ = true;
+    bool culling_ = true;
 };
 
 }  // namespace hv
