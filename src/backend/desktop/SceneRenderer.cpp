@@ -115,7 +115,7 @@ flat in vec4 vColor;
 flat in vec4 vEmit;
 uniform sampler2D uTex;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
+uniform float uFogScale;  // -density^2 / ln 2
 )";
     s += kUniforms;
     s += R"(out vec4 outColor;
@@ -132,8 +132,9 @@ void main() {
         s += "    col = base.rgb;\n";
     }
     if (fog)
-        s += R"(    float fd = length(uCamPos - vWorld) * uFogDensity;
-    col = mix(uFogColor, col, clamp(exp(-fd * fd), 0.0, 1.0));
+        // exp(-(distance * density)^2), without the square root
+        s += R"(    vec3 toEye = uCamPos - vWorld;
+    col = mix(uFogColor, col, exp2(dot(toEye, toEye) * uFogScale));
 )";
     s += "    outColor = vec4(col, base.a);\n}\n";
     return s;
@@ -321,7 +322,7 @@ SceneRenderer::Program& SceneRenderer::variant(const Item& item, bool translucen
     p.viewProj = loc("uViewProj"), p.tex = loc("uTex"), p.ambient = loc("uAmbient"), p.lightPos = loc("uLightPos"),
     p.lightDir = loc("uLightDir");
     p.lightColor = loc("uLightColor"), p.lightMask = loc("uLightMask"), p.camPos = loc("uCamPos"), p.fogColor = loc("uFogColor"),
-    p.fogDensity = loc("uFogDensity");
+    p.fogScale = loc("uFogScale");
     return programs_.emplace(key, p).first->second;
 }
 
@@ -584,7 +585,7 @@ int SceneRenderer::render() {
             glUniform4fv(p.lightDir, 8, ld_);
             glUniform4fv(p.lightColor, 8, lc_);
             glUniform3fv(p.fogColor, 1, fogColor_);
-            glUniform1f(p.fogDensity, fogDensity_);
+            glUniform1f(p.fogScale, -fogDensity_ * fogDensity_ * 1.4426950f);
         };
 
         auto flush = [&](std::vector<Item>& items, bool nearFirst, bool translucent) {
