@@ -543,6 +543,45 @@ TEST_F(DesktopWindow, FramesFromTheStillLayersMatchDrawingInOrder) {
     mine.destroy();
 }
 
+// Over moving scenes the UI that stays put comes from its own layer: the
+// frames match drawing everything in order, while a score or a bar changes.
+TEST_F(DesktopWindow, UiLaidOverAMovingSceneMatchesDrawingInOrder) {
+    DesktopSession& s = open();
+    Game& g = s.game();
+    int w = g.screen().width, h = g.screen().height;
+    gl::Target mine;
+    ASSERT_TRUE(mine.create(w, h));
+    s.backend().target = mine.fbo;
+    for (const char* scene : {"SoccerGamePlay", "runningReindeerScene", "danceScene"}) {
+        g.requestLoad(scene);
+        int overlaid = 0;
+        for (int check = 0; check < 4; ++check) {
+            frames(9);
+            overlaid += s.backend().drewUiFromOverlay();
+            std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+            glBindFramebuffer(GL_FRAMEBUFFER, mine.fbo);
+            glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            std::string path = g.options().dataDir + "/inorder.png";
+            ASSERT_EQ(s.backend().saveFrame(g, path, 1), "");
+            desktoptest::Image direct;
+            ASSERT_TRUE(direct.load(path));
+            int off = 0, worst = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < 3; ++c) {
+                        int a = px[(static_cast<size_t>(h - 1 - y) * w + x) * 4 + c],
+                            b = direct.rgb[(static_cast<size_t>(y) * w + x) * 3 + c];
+                        off += std::abs(a - b) > 2;
+                        worst = std::max(worst, std::abs(a - b));
+                    }
+            EXPECT_EQ(off, 0) << scene << " after " << (check + 1) * 9 << " frames; worst " << worst;
+        }
+        EXPECT_GE(overlaid, 3) << scene;
+    }
+    s.backend().target = 0;
+    mine.destroy();
+}
+
 // Leaving out shapes out of view and the back faces of closed shapes changes
 // nothing a player sees, mirrored figures and shapes the camera is inside
 // included.

@@ -195,13 +195,37 @@ bool DesktopBackend::drawIfChanged(Game& game, int width, int height, float dt) 
         }
     }
     if (!sceneLayer) {
-        // Moving scenes draw straight into the window; the layers' memory goes.
+        // Moving scenes draw straight into the window; the still layers' memory goes.
         sceneLayer_.destroy();
         uiLayer_.destroy();
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         drawCalls_ = scene_->render();
-        ui_->render(width, height, all);
+        // The UI that stays put is laid over them from its own layer, and
+        // only what changes (with whatever it passes under) is painted.
+        UiPainter::Ranges back, front;
+        uint64_t backKey = 0;
+        bool layered = overlayUi && UiPainter::split(uiNow_, uiLast_, back, front, backKey) && !back.empty();
+        if (layered) {
+            float sx = static_cast<float>(width) / static_cast<float>(game.screen().width);
+            float sy = static_cast<float>(height) / static_cast<float>(game.screen().height);
+            std::vector<Rect> boxes = UiPainter::boxes(uiNow_, back);
+            for (Rect& b : boxes) b = {b.x * sx, b.y * sy, b.width * sx, b.height * sy};
+            // A pixel of margin: antialiased edges reach just past their vertices.
+            boxes = disjointBoxes(std::move(boxes), 1.5f * std::max(sx, sy), static_cast<float>(width), static_cast<float>(height));
+            layered = overlay_.prepare(width, height, backKey, boxes, [&] { ui_->render(width, height, back); });
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        uiFromOverlay_ = layered;
+        if (layered) {
+            overlay_.composite();
+            ui_->render(width, height, front);
+        } else {
+            overlay_.destroy();
+            ui_->render(width, height, all);
+        }
     } else {
+        uiFromOverlay_ = false;
+        overlay_.destroy();
         // Over it, the UI that stays put goes into a second layer, and only
         // what moves (with whatever it passes under) is painted each frame.
         UiPainter::Ranges back, front;

@@ -12,6 +12,7 @@
 #include "backend/desktop/AudioMixer.h"
 #include "backend/desktop/SceneRenderer.h"
 #include "backend/desktop/TextureCache.h"
+#include "backend/desktop/UiOverlay.h"
 #include "backend/desktop/UiPainter.h"
 #include "engine/Backend.h"
 #include "platform/Math.h"
@@ -29,6 +30,9 @@ public:
     bool scripted = false;
     // The framebuffer frames are drawn into: the window's (tests give their own).
     GLuint target = 0;
+    // Over a moving 3D scene, the UI that stays put comes from a layer (off
+    // only to compare pictures).
+    bool overlayUi = true;
 
     void pollInput(Game& game) override;
     void present(Game& game) override;
@@ -48,6 +52,8 @@ public:
     long framesDrawn() const { return framesDrawn_; }
     // Whether the last frame drawn was copied from the still layers.
     bool drewFromLayers() const { return fromLayers_; }
+    // Whether the last frame drawn laid the UI that stays put from its layer.
+    bool drewUiFromOverlay() const { return uiFromOverlay_; }
     int camerasDrawn() const { return scene_->camerasDrawn(); }
     SceneRenderer& sceneRenderer() { return *scene_; }
     AudioMixer& mixer() { return *mixer_; }
@@ -78,7 +84,8 @@ private:
     std::optional<uint64_t> lastScene_;  // fingerprint of the last frame's 3D scene
     // The still 3D scene; it with the UI that stays put over it.
     gl::Target sceneLayer_, uiLayer_;
-    bool fromLayers_ = false;
+    UiOverlay overlay_;
+    bool fromLayers_ = false, uiFromOverlay_ = false;
     uint64_t sceneLayerKey_ = 0, uiLayerKey_ = 0;
     UiPainter::Recording uiNow_, uiLast_;
     long framesDrawn_ = 0;

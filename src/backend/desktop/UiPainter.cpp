@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -632,6 +633,37 @@ std::vector<UiPainter::SpanInfo> UiPainter::spanInfo(const Recording& r) {
         }
         out.push_back(s);
     }
+    return out;
+}
+
+std::vector<Rect> UiPainter::boxes(const Recording& r, const Ranges& ranges) {
+    std::vector<Rect> out;
+    if (r.lists.size() != 1) return out;
+    const Recording::List& l = r.lists[0];
+    // One box per element span, and one for whatever lies between spans.
+    std::vector<std::array<float, 4>> box(r.spans.size() + 1, {1e9f, 1e9f, -1e9f, -1e9f});
+    for (auto [from, to] : ranges) {
+        size_t c = 0, sp = 0;
+        for (size_t p = from; p < to; ++p) {
+            while (c < l.cmds.size() && l.cmds[c].idxOffset + l.cmds[c].elems <= p) ++c;
+            if (c == l.cmds.size()) break;
+            const Recording::Cmd& cmd = l.cmds[c];
+            if (p < cmd.idxOffset) continue;
+            while (sp < r.spans.size() && r.spans[sp].second <= p) ++sp;
+            size_t k = sp < r.spans.size() && r.spans[sp].first <= p ? sp : r.spans.size();
+            ImDrawIdx i;
+            std::memcpy(&i, &l.idx[p * sizeof(ImDrawIdx)], sizeof i);
+            const unsigned char* v = &l.vtx[(cmd.vtxOffset + i) * sizeof(ImDrawVert)];
+            float x, y;
+            std::memcpy(&x, v, sizeof x), std::memcpy(&y, v + sizeof x, sizeof y);
+            // Nothing is drawn outside the command's clip rectangle.
+            x = std::clamp(x, cmd.clip[0], cmd.clip[2]), y = std::clamp(y, cmd.clip[1], cmd.clip[3]);
+            auto& b = box[k];
+            b[0] = std::min(b[0], x), b[1] = std::min(b[1], y), b[2] = std::max(b[2], x), b[3] = std::max(b[3], y);
+        }
+    }
+    for (auto& b : box)
+        if (b[2] >= b[0]) out.push_back({b[0], b[1], b[2] - b[0], b[3] - b[1]});
     return out;
 }
 

@@ -69,6 +69,9 @@ public:
     // ahead touch none of the ones they skip. False when the two frames'
     // elements do not pair up; `backKey` tells back parts apart.
     static bool split(const Recording& now, const Recording& last, Ranges& back, Ranges& front, uint64_t& backKey);
+    // Boxes around what the given index ranges draw, one per element they
+    // hold (screen pixels, origin top-left, y down); empty when unknown.
+    static std::vector<Rect> boxes(const Recording& r, const Ranges& ranges);
     // Draws the given index ranges of the recorded lists, in drawing order.
     void render(int framebufferWidth, int framebufferHeight, const Ranges& ranges);
 
