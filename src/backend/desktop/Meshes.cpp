@@ -161,8 +161,8 @@ void orientOutward(MeshData& m) {
 bool closedShape(Shape s) { return s != Shape::Plane && s != Shape::Quad; }
 
 MeshData buildShape(Shape s, bool smooth, int level, bool fineFaces) {
-    level = std::clamp(level, 0, 2);
-    const int segments = level == 0 ? 28 : level == 1 ? 16 : 10;  // around the axis
+    level = std::clamp(level, 0, 3);
+    const int segments = std::array{28, 16, 10, 6}[static_cast<size_t>(level)];  // around the axis
     const bool grid = fineFaces && level < 2;
     MeshData m;
     switch (s) {
@@ -191,7 +191,7 @@ MeshSet::~MeshSet() {
 }
 
 const GpuMesh& MeshSet::get(Shape s, bool smooth, int level, bool fineFaces) {
-    level = std::clamp(level, 0, 2);
+    level = std::clamp(level, 0, 3);
     // Round shapes keep their segments whatever lights them.
     if (s != Shape::Box && s != Shape::Plane && s != Shape::Quad) fineFaces = true;
     GpuMesh& g = meshes_[static_cast<int>(s)][smooth ? 1 : 0][level][fineFaces ? 1 : 0];

@@ -21,7 +21,7 @@ struct MeshData {
 };
 
 // Geometry of a shape, smooth or with one normal per face.
-// level: 0 full, 1 and 2 fewer segments around round shapes' axes, for
+// level: 0 full, 1 to 3 fewer segments around round shapes' axes, for
 // shapes that cover fewer pixels (their edges stay within a pixel of round).
 // fineFaces: flat faces split into a grid, for a point or spot light's
 // pool and for highlights across large faces (lights are summed per
@@ -44,7 +44,7 @@ public:
     const GpuMesh& get(Shape s, bool smooth, int level = 0, bool fineFaces = true);
 
 private:
-    GpuMesh meshes_[7][2][3][2];
+    GpuMesh meshes_[7][2][4][2];
 };
 
 }  // namespace hv

@@ -440,7 +440,9 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
         // Split flat faces where a light's pool or a highlight can fall
         // inside them: a point or spot light reaches it, or it is large.
         bool fine = pooled || px > 0.2f * static_cast<float>(height);
-        int level = px < 14 ? 2 : px < 40 ? 1 : 0;
+        // Round shapes get as many segments as keep their edges within a
+        // pixel of round.
+        int level = px < 5 ? 3 : px < 14 ? 2 : px < 40 ? 1 : 0;
         bases.push_back(
             {&meshes_.get(r.shape, r.smooth, level, fine), t.id, translucent, r.shape, mask, cull, reach, centre, makeInstance(model, r)});
     }
