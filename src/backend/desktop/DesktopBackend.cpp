@@ -204,7 +204,8 @@ bool DesktopBackend::drawIfChanged(Game& game, int width, int height, float dt) 
         // only what changes (with whatever it passes under) is painted.
         UiPainter::Ranges back, front;
         uint64_t backKey = 0;
-        bool layered = overlayUi && UiPainter::split(uiNow_, uiLast_, back, front, backKey) && !back.empty();
+        bool paired = overlayUi && UiPainter::split(uiNow_, uiLast_, back, front, backKey) && !back.empty();
+        bool layered = paired;
         if (layered) {
             float sx = static_cast<float>(width) / static_cast<float>(game.screen().width);
             float sy = static_cast<float>(height) / static_cast<float>(game.screen().height);
@@ -220,7 +221,7 @@ bool DesktopBackend::drawIfChanged(Game& game, int width, int height, float dt) 
             overlay_.composite();
             ui_->render(width, height, front);
         } else {
-            overlay_.destroy();
+            if (!paired) overlay_.destroy();
             ui_->render(width, height, all);
         }
     } else {

@@ -59,8 +59,18 @@ UiOverlay::~UiOverlay() {
 void UiOverlay::destroy() { layer_.destroy(); }
 
 bool UiOverlay::prepare(int width, int height, uint64_t key, const std::vector<Rect>& boxes, const std::function<void()>& paint) {
-    if (layer_.is(width, height) && key_ == key) return true;
+    if (layer_.is(width, height) && key_ == key) {
+        repaintedLast_ = false;
+        return true;
+    }
+    // What stays put changed in the last frame too: painting the layer each
+    // frame would cost more than painting the UI straight over the scene.
+    if (repaintedLast_) {
+        repaintedLast_ = false;
+        return false;
+    }
     if (!layer_.is(width, height) && !layer_.create(width, height, false)) return false;
+    repaintedLast_ = true;
     if (!program_) {
         program_ = gl::program(kVertex, kFragment);
         layerLoc_ = glGetUniformLocation(program_, "uLayer");

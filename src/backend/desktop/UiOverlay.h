@@ -23,7 +23,8 @@ public:
     // Paints the layer again (with `paint`, into it bound and cleared) unless
     // it already holds `key` at this size. `boxes` (framebuffer pixels,
     // origin top-left, y down, none overlapping) hold all it paints. False
-    // when there is no layer to be had.
+    // when there is no layer to be had, or when it was painted again for the
+    // last frame too (then this frame paints the UI directly).
     bool prepare(int width, int height, uint64_t key, const std::vector<Rect>& boxes, const std::function<void()>& paint);
     // Lays the layer over the framebuffer bound for drawing.
     void composite();
@@ -33,6 +34,7 @@ public:
 private:
     gl::Target layer_;
     uint64_t key_ = 0;
+    bool repaintedLast_ = false;
     GLuint program_ = 0, vao_ = 0, vbo_ = 0;
     GLint layerLoc_ = -1;
     std::vector<float> quads_;  // two triangles a box, in clip space
