@@ -1,5 +1,6 @@
 #include "engine/http/HttpClient.h"
 
+#include <algorithm>
 #include <future>
 #include <mutex>
 
@@ -85,11 +86,11 @@ HttpRequestRef HttpClient::get(const std::string& url) {
         active_.push_back(r);
         return r;
     }
-    // libcurl is loaded the first time. A player's window does not wait for
-    // it (it loads on a worker and the request starts at a later poll);
-    // scripted runs do, so their requests start in the frame they are made.
+    // libcurl (and its TLS libraries) is loaded on a worker the first time:
+    // until then the request waits, in flight, and starts at a later poll,
+    // so the frame that asks never holds up for the load.
     active_.push_back(r);
-    if (!waitForBuiltin_ && !CurlLib::loaded()) {
+    if (!CurlLib::loaded()) {
         r->unstarted = true;
         return r;
     }
@@ -157,7 +158,10 @@ void HttpClient::poll() {
         r->answer(a.status, std::move(a.body));
         finish(*r);
     }
-    if (CurlLib::loaded())
+    // Only a waiting network request asks after libcurl: built-in answers
+    // alone never load it.
+    bool waiting = std::any_of(active_.begin(), active_.end(), [](const auto& r) { return r->unstarted && !r->isDone(); });
+    if (waiting && CurlLib::loaded())
         for (size_t i = 0; i < active_.size(); ++i)
             if (auto r = active_[i]; r->unstarted && !r->isDone()) {
                 r->unstarted = false;

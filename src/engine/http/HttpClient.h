@@ -31,13 +31,14 @@ public:
 
     HttpRequestRef get(const std::string& url);
     // Moves transfers on and completes finished requests; never blocks on
-    // the network. Built-in answers are drawn on a worker from the moment
-    // they are asked for; by default the next poll takes them (waiting for
-    // the worker if need be), so scripted runs see them at a fixed frame.
+    // the network nor on loading libcurl (network requests made before it
+    // has loaded start at the first poll after). Built-in answers are drawn
+    // on a worker from the moment they are asked for; by default the next
+    // poll takes them (waiting for the worker if need be), so scripted runs
+    // see them at a fixed frame.
     void poll();
     // The window lets a built-in answer arrive at the first poll after it is
-    // ready instead, so drawing the map never holds up a frame; nor does
-    // loading libcurl for the first network request.
+    // ready instead, so drawing the map never holds up a frame.
     void setWaitForBuiltin(bool wait) { waitForBuiltin_ = wait; }
     // Ends every request still in flight as failed (the scene that started
     // them has gone); nothing about them reaches game code afterwards.
