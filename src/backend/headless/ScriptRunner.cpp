@@ -154,9 +154,14 @@ ScriptRunner::ScriptRunner(Game& game, std::ostream& out) : game_(game), out_(ou
     step = [this] { game_.frame(1.0 / 60.0); };
 }
 
+void ScriptRunner::advance() {
+    step();
+    if (auto& http = game_.services().http) http->startWaitingRequests();
+}
+
 std::string ScriptRunner::frames(long n) {
     for (long i = 0; i < n && !game_.quitRequested(); ++i) {
-        step();
+        advance();
         auto& g = game_.gui();
         if (g.captionMissed) {
             g.captionMissed = false;
@@ -479,7 +484,7 @@ std::string ScriptRunner::run(std::istream& in, const std::string& name) {
     std::string line;
     int n = 0;
     // Scripts begin on the opened app: the first scene is built.
-    if (game_.frameCount() == 0) step();
+    if (game_.frameCount() == 0) advance();
     bool tooLong = false;
     while (readLine(in, line, tooLong)) {
         ++n;

@@ -27,6 +27,8 @@ public:
     std::string run(std::istream& in, const std::string& name);
 
 private:
+    // One step; requests made in it that wait for libcurl start before the next.
+    void advance();
     std::string frames(long n);
     std::string storeCommand(const std::vector<std::string>& words, const std::string& line);
     std::string setField(const std::string& className, const std::string& field, const std::string& value);

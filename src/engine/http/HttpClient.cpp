@@ -51,6 +51,10 @@ struct HttpClient::Request : HttpRequest {
 };
 
 namespace {
+bool waitsForLibcurl(const std::vector<std::shared_ptr<HttpClient::Request>>& active) {
+    return std::any_of(active.begin(), active.end(), [](const auto& r) { return r->unstarted && !r->isDone(); });
+}
+
 size_t onData(char* p, size_t size, size_t n, void* user) {
     auto* r = static_cast<HttpClient::Request*>(user);
     size_t bytes = size * n;
@@ -160,13 +164,7 @@ void HttpClient::poll() {
     }
     // Only a waiting network request asks after libcurl: built-in answers
     // alone never load it.
-    bool waiting = std::any_of(active_.begin(), active_.end(), [](const auto& r) { return r->unstarted && !r->isDone(); });
-    if (waiting && CurlLib::loaded())
-        for (size_t i = 0; i < active_.size(); ++i)
-            if (auto r = active_[i]; r->unstarted && !r->isDone()) {
-                r->unstarted = false;
-                start(*r);
-            }
+    if (waitsForLibcurl(active_) && CurlLib::loaded()) startUnstarted();
     if (multi_) {
         auto* m = static_cast<CURLM*>(multi_);
         int running = 0;
@@ -191,6 +189,22 @@ void HttpClient::poll() {
             finish(*r);
         }
     }
+    std::erase_if(active_, [](const std::shared_ptr<Request>& r) { return r->isDone(); });
+}
+
+void HttpClient::startUnstarted() {
+    for (size_t i = 0; i < active_.size(); ++i)
+        if (auto r = active_[i]; r->unstarted && !r->isDone()) {
+            r->unstarted = false;
+            start(*r);
+        }
+}
+
+void HttpClient::startWaitingRequests() {
+    if (!waitsForLibcurl(active_)) return;
+    CurlLib::get();  // waits for the worker's load
+    startUnstarted();
+    // One that failed at once is over, as if it had failed when asked.
     std::erase_if(active_, [](const std::shared_ptr<Request>& r) { return r->isDone(); });
 }
 

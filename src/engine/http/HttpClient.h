@@ -37,6 +37,11 @@ public:
     // poll takes them (waiting for the worker if need be), so scripted runs
     // see them at a fixed frame.
     void poll();
+    // For scripts, between frames: lets real time pass until libcurl has
+    // loaded if a request waits for it, and starts those requests, so a
+    // script sees them start in the frame they were made, whatever the
+    // worker's pace. The game's own frames never call it.
+    void startWaitingRequests();
     // The window lets a built-in answer arrive at the first poll after it is
     // ready instead, so drawing the map never holds up a frame.
     void setWaitForBuiltin(bool wait) { waitForBuiltin_ = wait; }
@@ -52,6 +57,8 @@ public:
 private:
     // Hands a network request to libcurl; false when it failed at once (recorded).
     bool start(Request& r);
+    // Starts the requests that wait for libcurl; it must have loaded.
+    void startUnstarted();
     void finish(Request& r);
     void record(const Request& r);
 
