@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/JsonText.h"
 #include "engine/animation/AnimationController.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
@@ -161,8 +162,11 @@ Json SceneLoader::readJson(const std::string& path) {
     if (!in) throw SceneError(path + ": cannot be read");
     std::stringstream ss;
     ss << in.rdbuf();
+    const std::string text = ss.str();
+    Json j;
+    if (readJsonText(text, j)) return j;
     try {
-        return Json::parse(ss.str());
+        return Json::parse(text);
     } catch (const Json::parse_error& e) {
         throw SceneError(path + ": not valid JSON (" + std::string(e.what()) + ")");
     }
