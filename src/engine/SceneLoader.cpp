@@ -1,10 +1,10 @@
 #include "engine/SceneLoader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <set>
-#include <sstream>
+#include <string_view>
 
 #include "engine/JsonText.h"
 #include "engine/animation/AnimationController.h"
@@ -61,14 +61,15 @@ struct SceneLoader::Ctx : LoadContext {
 
 namespace {
 
-const std::set<std::string> kObjectKeys = {"name",  "tag",    "active",     "position", "rotation",  "scale",    "template",
+// Key lists are scanned, not built into sets: a scene checks thousands of parts.
+const std::initializer_list<std::string_view> kObjectKeys = {"name",  "tag",    "active",     "position", "rotation",  "scale",    "template",
                                            "mesh",  "camera", "light",      "collider", "rigidbody", "animator", "audio",
                                            "trail", "ui",     "components", "children", "comment"};
 
-void checkKeys(const Json& j, const std::set<std::string>& allowed, const LoadContext& ctx, const std::string& what) {
+void checkKeys(const Json& j, std::initializer_list<std::string_view> allowed, const LoadContext& ctx, const std::string& what) {
     if (!j.is_object()) ctx.fail(what + " must be a JSON object");
     for (auto& [k, v] : j.items())
-        if (!allowed.count(k)) ctx.fail("unknown key \"" + k + "\" in " + what);
+        if (std::find(allowed.begin(), allowed.end(), k) == allowed.end()) ctx.fail("unknown key \"" + k + "\" in " + what);
 }
 
 template <class T>
@@ -160,9 +161,14 @@ SceneLoader::SceneLoader(std::string assetsDir) : dir_(std::move(assetsDir)) {}
 Json SceneLoader::readJson(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SceneError(path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
+    std::string text;
+    std::error_code ec;
+    if (auto size = fs::file_size(path, ec); !ec) {  // in one read, not through a stream's growing copies
+        text.resize(size);
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.resize(static_cast<size_t>(in.gcount()));
+    }
+    text.append(std::istreambuf_iterator<char>(in.rdbuf()), std::istreambuf_iterator<char>());  // any that came since
     Json j;
     if (readJsonText(text, j)) return j;
     try {
@@ -202,15 +208,11 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
         const Json& m = j["mesh"];
         checkKeys(m, {"shape", "color", "picture", "smooth", "enabled", "unlit", "emission", "flipX"}, ctx, "mesh");
         auto& r = obj.addRenderer();
-        r.shape = choose(m, "shape", Shape::Box,
-                         {{"box", Shape::Box},
-                          {"sphere", Shape::Sphere},
-                          {"cylinder", Shape::Cylinder},
-                          {"cone", Shape::Cone},
-                          {"capsule", Shape::Capsule},
-                          {"plane", Shape::Plane},
-                          {"quad", Shape::Quad}},
-                         ctx);
+        static const std::map<std::string, Shape> kShapes = {{"box", Shape::Box},         {"sphere", Shape::Sphere},
+                                                             {"cylinder", Shape::Cylinder}, {"cone", Shape::Cone},
+                                                             {"capsule", Shape::Capsule},   {"plane", Shape::Plane},
+                                                             {"quad", Shape::Quad}};
+        r.shape = choose(m, "shape", Shape::Box, kShapes, ctx);
         r.material().color = color(m, "color", Color{}, ctx);
         r.material().picture = picture(m, "picture", ctx);
         r.material().unlit = flag(m, "unlit", false, ctx);
@@ -236,8 +238,9 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
         const Json& l = j["light"];
         checkKeys(l, {"type", "color", "intensity", "range", "spotAngle", "enabled"}, ctx, "light");
         auto& li = obj.addLight();
-        li.type = choose(l, "type", LightType::Directional,
-                         {{"directional", LightType::Directional}, {"point", LightType::Point}, {"spot", LightType::Spot}}, ctx);
+        static const std::map<std::string, LightType> kTypes = {
+            {"directional", LightType::Directional}, {"point", LightType::Point}, {"spot", LightType::Spot}};
+        li.type = choose(l, "type", LightType::Directional, kTypes, ctx);
         li.color = color(l, "color", Color{}, ctx);
         li.intensity = num(l, "intensity", 1.0f, ctx);
         li.range = num(l, "range", 10.0f, ctx);
@@ -248,8 +251,9 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
         const Json& c = j["collider"];
         checkKeys(c, {"shape", "center", "size", "radius", "height", "direction", "trigger", "enabled"}, ctx, "collider");
         auto& col = obj.addCollider();
-        col.shape = choose(c, "shape", ColliderShape::Box,
-                           {{"box", ColliderShape::Box}, {"sphere", ColliderShape::Sphere}, {"capsule", ColliderShape::Capsule}}, ctx);
+        static const std::map<std::string, ColliderShape> kShapes = {
+            {"box", ColliderShape::Box}, {"sphere", ColliderShape::Sphere}, {"capsule", ColliderShape::Capsule}};
+        col.shape = choose(c, "shape", ColliderShape::Box, kShapes, ctx);
         col.center = vec3(c, "center", Vec3(0), ctx);
         col.size = vec3(c, "size", Vec3(1), ctx);
         col.radius = num(c, "radius", 0.5f, ctx);
@@ -330,13 +334,12 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
                       "min",     "max",       "interactable", "raycast",   "alpha",  "onClick", "landscape",  "modal"},
                   ctx, "ui");
         auto& ui = obj.addUI();
-        ui.kind = choose(u, "kind", UIKind::Panel,
-                         {{"panel", UIKind::Panel},
-                          {"image", UIKind::Image},
-                          {"text", UIKind::Text},
-                          {"button", UIKind::Button},
-                          {"slider", UIKind::Slider}},
-                         ctx);
+        static const std::map<std::string, UIKind> kKinds = {{"panel", UIKind::Panel},
+                                                             {"image", UIKind::Image},
+                                                             {"text", UIKind::Text},
+                                                             {"button", UIKind::Button},
+                                                             {"slider", UIKind::Slider}};
+        ui.kind = choose(u, "kind", UIKind::Panel, kKinds, ctx);
         Vec2 anchor = vec2(u, "anchor", Vec2(0.5f), ctx);
         ui.rect.anchorMin = vec2(u, "anchorMin", anchor, ctx);
         ui.rect.anchorMax = vec2(u, "anchorMax", anchor, ctx);
@@ -364,9 +367,9 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
         ui.textColor = color(u, "textColor", Color{}, ctx);
         ui.align = choose(u, "align", TextAlign::MiddleCenter, kAligns, ctx);
         ui.fill = num(u, "fill", 1.0f, ctx);
-        ui.fillMethod =
-            choose(u, "fillMethod", FillMethod::Horizontal,
-                   {{"horizontal", FillMethod::Horizontal}, {"vertical", FillMethod::Vertical}, {"radial", FillMethod::Radial}}, ctx);
+        static const std::map<std::string, FillMethod> kFills = {
+            {"horizontal", FillMethod::Horizontal}, {"vertical", FillMethod::Vertical}, {"radial", FillMethod::Radial}};
+        ui.fillMethod = choose(u, "fillMethod", FillMethod::Horizontal, kFills, ctx);
         ui.minValue = num(u, "min", 0.0f, ctx);
         ui.maxValue = num(u, "max", 1.0f, ctx);
         ui.value = num(u, "value", 0.0f, ctx);

@@ -1,7 +1,7 @@
 #include "engine/animation/AnimationController.h"
 
 #include <algorithm>
-#include <set>
+#include <string_view>
 #include <typeindex>
 
 #include "engine/Game.h"
@@ -18,10 +18,11 @@ struct Parser {
 
     [[noreturn]] void fail(const std::string& msg) const { throw SceneError(file + ": " + (where.empty() ? "" : where + ": ") + msg); }
 
-    void keys(const Json& j, const std::set<std::string>& allowed, const std::string& what) const {
+    // A scanned list, not a set built for each of a file's hundreds of curves.
+    void keys(const Json& j, std::initializer_list<std::string_view> allowed, const std::string& what) const {
         if (!j.is_object()) fail(what + " must be a JSON object");
         for (auto& [k, v] : j.items())
-            if (!allowed.count(k)) fail("unknown key \"" + k + "\" in " + what);
+            if (std::find(allowed.begin(), allowed.end(), k) == allowed.end()) fail("unknown key \"" + k + "\" in " + what);
     }
     float number(const Json& j, const char* key, float def) const {
         if (!j.contains(key)) return def;
