@@ -62,9 +62,9 @@ struct SceneLoader::Ctx : LoadContext {
 namespace {
 
 // Key lists are scanned, not built into sets: a scene checks thousands of parts.
-const std::initializer_list<std::string_view> kObjectKeys = {"name",  "tag",    "active",     "position", "rotation",  "scale",    "template",
-                                           "mesh",  "camera", "light",      "collider", "rigidbody", "animator", "audio",
-                                           "trail", "ui",     "components", "children", "comment"};
+const std::initializer_list<std::string_view> kObjectKeys = {
+    "name",     "tag",       "active",   "position", "rotation", "scale", "template",   "mesh",     "camera", "light",
+    "collider", "rigidbody", "animator", "audio",    "trail",    "ui",    "components", "children", "comment"};
 
 void checkKeys(const Json& j, std::initializer_list<std::string_view> allowed, const LoadContext& ctx, const std::string& what) {
     if (!j.is_object()) ctx.fail(what + " must be a JSON object");
@@ -208,10 +208,9 @@ void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
         const Json& m = j["mesh"];
         checkKeys(m, {"shape", "color", "picture", "smooth", "enabled", "unlit", "emission", "flipX"}, ctx, "mesh");
         auto& r = obj.addRenderer();
-        static const std::map<std::string, Shape> kShapes = {{"box", Shape::Box},         {"sphere", Shape::Sphere},
-                                                             {"cylinder", Shape::Cylinder}, {"cone", Shape::Cone},
-                                                             {"capsule", Shape::Capsule},   {"plane", Shape::Plane},
-                                                             {"quad", Shape::Quad}};
+        static const std::map<std::string, Shape> kShapes = {
+            {"box", Shape::Box},         {"sphere", Shape::Sphere}, {"cylinder", Shape::Cylinder}, {"cone", Shape::Cone},
+            {"capsule", Shape::Capsule}, {"plane", Shape::Plane},   {"quad", Shape::Quad}};
         r.shape = choose(m, "shape", Shape::Box, kShapes, ctx);
         r.material().color = color(m, "color", Color{}, ctx);
         r.material().picture = picture(m, "picture", ctx);
