@@ -1,5 +1,7 @@
 #include "backend/desktop/DesktopSession.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -14,6 +16,10 @@
 namespace hv {
 
 DesktopSession::DesktopSession(const CommandLine& cl, SessionOptions options) {
+    // One malloc arena: the workers (font baking, pictures, sounds, the map)
+    // would each keep an arena of pages they freed, which the driver's
+    // shader compiles on the main thread then cannot reuse.
+    mallopt(M_ARENA_MAX, 1);
     UiPainter::startBakingFonts();
     Pictures::drawAheadForFirstScene(cl.game.assetsDir);
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");

@@ -47,11 +47,17 @@ TextureCache::~TextureCache() {
 
 TextureCache::Tex TextureCache::get(const PictureRef& p) {
     if (!p || p->width <= 0 || p->height <= 0) return {};
-    const std::vector<uint8_t>& px = p->pixels();  // a drawn picture rasterises here, once
-    if (px.size() < static_cast<size_t>(p->width) * p->height * 4) return {};
     Entry& e = entries_[p.get()];
     bool same = e.tex.id && e.pic.lock() == p;
     if (same && e.version == p->version) return e.tex;
+    // A picture drawn in code or read from a file can draw its pixels again:
+    // once uploaded they are the driver's, and a second copy here is waste.
+    std::function<void(Picture&)> redraw = p->draw;
+    const std::vector<uint8_t>& px = p->pixels();  // a drawn picture rasterises here
+    if (px.size() < static_cast<size_t>(p->width) * p->height * 4) {
+        if (!e.tex.id) entries_.erase(p.get());
+        return {};
+    }
     if (!e.tex.id) glGenTextures(1, &e.tex.id);
     ++uploads_;
     glBindTexture(GL_TEXTURE_2D, e.tex.id);
@@ -71,6 +77,10 @@ TextureCache::Tex TextureCache::get(const PictureRef& p) {
             e.tex.translucent = true;
             break;
         }
+    if (redraw) {
+        std::vector<uint8_t>().swap(p->rgba);
+        p->draw = std::move(redraw);
+    }
     return e.tex;
 }
 

@@ -115,7 +115,7 @@ BakedFonts bake() {
     BakedFonts b;
     b.atlas = std::make_unique<ImFontAtlas>();
     ImFontAtlas& atlas = *b.atlas;
-    atlas.Flags |= ImFontAtlasFlags_NoMouseCursors;
+    atlas.Flags |= ImFontAtlasFlags_NoMouseCursors | ImFontAtlasFlags_NoPowerOfTwoHeight;
     struct Want {
         const char* file;
         float size;
@@ -135,8 +135,11 @@ BakedFonts bake() {
     }
     if (b.fonts.empty()) b.fonts.push_back({atlas.AddFontDefault(), {13.0f, false}});
     // One channel: the glyphs are white with coverage for alpha, which the
-    // texture's swizzle gives back to the shader.
+    // texture's swizzle gives back to the shader. No power-of-two height: the
+    // rows past the last glyph would be 1.5 MB of nothing.
     atlas.GetTexDataAsAlpha8(&b.pixels, &b.width, &b.height);
+    // The glyphs are baked: the font files (six copies, 4.4 MB) go.
+    atlas.ClearInputData();
     return b;
 }
 
