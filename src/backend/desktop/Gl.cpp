@@ -1,10 +1,106 @@
 #include "backend/desktop/Gl.h"
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <vector>
 
 namespace hv::gl {
 
 namespace {
+
+// Linked programs kept as the driver's binaries: loading one skips the GLSL
+// compiler, whose first use costs ~8 MB of heap (its built-in functions)
+// that stay for the life of the process, and its time. A binary the driver
+// no longer takes (another driver or version) is compiled again.
+std::string programCacheDir() {
+    static const std::string dir = [] {
+        // The driver's own cache off (a cold-start measurement): ours too.
+        if (const char* off = std::getenv("MESA_SHADER_CACHE_DISABLE"); off && (!std::strcmp(off, "true") || !std::strcmp(off, "1")))
+            return std::string();
+        if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/hollyvane/programs";
+        if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.cache/hollyvane/programs";
+        return std::string();
+    }();
+    return dir;
+}
+
+std::string cachePath(const char* vs, const char* fs) {
+    std::string dir = programCacheDir();
+    if (dir.empty()) return {};
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats <= 0) return {};
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](const char* s) {
+        for (; s && *s; ++s) h = (h ^ static_cast<unsigned char>(*s)) * 1099511628211ull;
+        h = (h ^ 0xff) * 1099511628211ull;
+    };
+    mix(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    mix(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    mix(vs);
+    mix(fs);
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(h));
+    return dir + "/" + name;
+}
+
+constexpr char kMagic[4] = {'H', 'V', 'P', '1'};
+
+GLuint loadCached(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return 0;
+    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (data.size() <= sizeof kMagic + sizeof(GLenum) || std::memcmp(data.data(), kMagic, sizeof kMagic) != 0) return 0;
+    GLenum format = 0;
+    std::memcpy(&format, data.data() + sizeof kMagic, sizeof format);
+    size_t at = sizeof kMagic + sizeof format;
+    GLuint p = glCreateProgram();
+    glProgramBinary(p, format, data.data() + at, static_cast<GLsizei>(data.size() - at));
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+// Written whole under a temporary name, so another process never reads half.
+void storeCached(const std::string& path, GLuint p) {
+    GLint length = 0;
+    glGetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    std::vector<char> data(sizeof kMagic + sizeof(GLenum) + static_cast<size_t>(length));
+    GLenum format = 0;
+    GLsizei got = 0;
+    glGetProgramBinary(p, length, &got, &format, data.data() + sizeof kMagic + sizeof format);
+    if (got <= 0) return;
+    std::memcpy(data.data(), kMagic, sizeof kMagic);
+    std::memcpy(data.data() + sizeof kMagic, &format, sizeof format);
+    data.resize(sizeof kMagic + sizeof format + static_cast<size_t>(got));
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::string tmp = path + "." + std::to_string(getpid()) + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out.write(data.data(), static_cast<std::streamsize>(data.size()))) {
+            out.close();
+            std::filesystem::remove(tmp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
+}
+
 GLuint compile(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
@@ -22,10 +118,14 @@ GLuint compile(GLenum type, const char* src) {
 }  // namespace
 
 GLuint program(const char* vs, const char* fs) {
+    std::string cached = cachePath(vs, fs);
+    if (!cached.empty())
+        if (GLuint p = loadCached(cached)) return p;
     GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
+    if (!cached.empty()) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -37,6 +137,7 @@ GLuint program(const char* vs, const char* fs) {
         glDeleteProgram(p);
         throw std::runtime_error(std::string("shader program: ") + log);
     }
+    if (!cached.empty()) storeCached(cached, p);
     return p;
 }
 
