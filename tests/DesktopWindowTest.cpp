@@ -2,18 +2,23 @@
 // server): input mapping, orientation, captures, the GUI pass drawn, closing.
 #ifdef HV_HAVE_DESKTOP
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "DesktopHomeScreen.h"
 #include "DesktopTestSupport.h"
 #include "backend/desktop/DesktopSession.h"
+#include "backend/desktop/Gl.h"
 #include "backend/desktop/RichText.h"
 #include "backend/desktop/UiPainter.h"
 #include "engine/GuiPass.h"
+#include "engine/http/ImageCodec.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/ImageDecode.h"
 #include "platform/Renderer.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -288,6 +293,74 @@ TEST_F(DesktopWindow, PicturesAreDrawnAgainWhenTheirVersionChanges) {
     ASSERT_EQ(s.backend().saveFrame(g, file, 1), "");
     ASSERT_TRUE(img.load(file));
     EXPECT_GT(img.mean(centre).g, 0.3f) << "the scene behind shows again";
+}
+
+// The driver keeps its own copy of every texture: a picture that can draw
+// its pixels again drops the second one, and gets them back when read.
+TEST_F(DesktopWindow, UploadedPicturesThatCanBeDrawnAgainDropTheirPixels) {
+    DesktopSession& s = open();
+    Game& g = s.game();
+    PictureRef sky = Pictures::get("ui-sky");  // drawn in code, on the home screen
+    ASSERT_TRUE(sky);
+    EXPECT_TRUE(sky->rgba.empty());
+    EXPECT_EQ(sky->pixels().size(), static_cast<size_t>(sky->width) * sky->height * 4);
+
+    Transform& cam = Camera::main()->gameObject().transform();
+    auto board = std::make_unique<GameObject>("Board");
+    MeshRenderer& r = board->addRenderer();
+    r.shape = Shape::Quad;
+    r.material().unlit = true;
+    auto solid = [](uint8_t red, uint8_t blue) {
+        std::vector<uint8_t> px(8 * 8 * 4, 255);
+        for (size_t i = 0; i < px.size(); i += 4) px[i] = red, px[i + 1] = 0, px[i + 2] = blue;
+        return px;
+    };
+    PictureRef pic = Pictures::create(4, 4, "decoded");
+    ASSERT_TRUE(loadImage(*pic, encodePng(8, 8, solid(255, 0))));
+    r.material().picture = pic;
+    board->transform().setPosition(cam.position() + cam.forward() * 2.0f);
+    board->transform().setRotation(cam.rotation());
+    board->transform().setLocalScale(Vec3(3));
+    g.addRoot(std::move(board));
+    std::string file = g.options().dataDir + "/decoded.png";
+    Rect centre{260, 470, 20, 20};
+    desktoptest::Image img;
+    ASSERT_EQ(s.backend().saveFrame(g, file, 1), "");
+    ASSERT_TRUE(img.load(file));
+    EXPECT_GT(img.mean(centre).r, 0.9f);
+    EXPECT_TRUE(pic->rgba.empty());
+    // A new image over it is what shows and reads, not the dropped one.
+    ASSERT_TRUE(loadImage(*pic, encodePng(8, 8, solid(0, 255))));
+    ASSERT_EQ(s.backend().saveFrame(g, file, 1), "");
+    ASSERT_TRUE(img.load(file));
+    EXPECT_LT(img.mean(centre).r, 0.1f);
+    EXPECT_GT(img.mean(centre).b, 0.9f);
+    EXPECT_EQ(pic->pixels(), solid(0, 255));
+}
+
+TEST_F(DesktopWindow, ProgramsComeFromTheirCachedBinaryOrAreLinkedAgain) {
+    open();
+    const char* vs = "#version 330 core\nlayout(location = 0) in vec2 p;\nvoid main() { gl_Position = vec4(p, 0.0, 1.0); }\n";
+    // This process's own program, so parallel runs keep to their own files.
+    std::string fs = "#version 330 core\nout vec4 o;\nvoid main() { o = vec4(0.25, 0.5, " + std::to_string(getpid() % 1000) + ".0, 1.0); }\n";
+    std::string file = gl::programCacheFile(vs, fs.c_str());
+    if (file.empty()) GTEST_SKIP() << "this driver keeps no program binaries";
+    std::filesystem::remove(file);
+    auto linked = [](GLuint p) {
+        GLint ok = 0;
+        glGetProgramiv(p, GL_LINK_STATUS, &ok);
+        glDeleteProgram(p);
+        return ok == GL_TRUE;
+    };
+    EXPECT_TRUE(linked(gl::program(vs, fs.c_str())));
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(linked(gl::program(vs, fs.c_str()))) << "from the binary";
+    for (std::string bad : {std::string("HVP1\x01\x02\x03\x04 not a program"), std::string("junk")}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bad;
+        EXPECT_TRUE(linked(gl::program(vs, fs.c_str()))) << "a binary the driver refuses is linked again";
+        EXPECT_NE(std::filesystem::file_size(file), bad.size()) << "and kept anew";
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(DesktopWindow, CamerasDrawInDepthOrderWhenEnabled) {

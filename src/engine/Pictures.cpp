@@ -154,6 +154,7 @@ PictureRef Pictures::get(const std::string& name) {
         p = fromFile(name, dir + "/" + (src ? src->file : "pictures/" + name + ".png"));
         if (!p) return nullptr;
     }
+    p->redraw = p->draw;
     cache()[name] = p;
     return p;
 }

@@ -19,6 +19,9 @@ struct Picture {
     // Pictures drawn in code or loaded from a file get their pixels the first
     // time something reads them (a headless run never does). Main thread only.
     std::function<void(Picture&)> draw;
+    // How to get the pixels back once a renderer that keeps its own copy has
+    // dropped them (empty: they stay). Code that changes pixels clears it.
+    std::function<void(Picture&)> redraw;
     std::vector<uint8_t>& pixels() {
         if (draw) {
             auto d = std::move(draw);

@@ -32,7 +32,9 @@ std::string programCacheDir() {
     return dir;
 }
 
-std::string cachePath(const char* vs, const char* fs) {
+}  // namespace
+
+std::string programCacheFile(const char* vs, const char* fs) {
     std::string dir = programCacheDir();
     if (dir.empty()) return {};
     GLint formats = 0;
@@ -52,16 +54,24 @@ std::string cachePath(const char* vs, const char* fs) {
     return dir + "/" + name;
 }
 
+namespace {
+
 constexpr char kMagic[4] = {'H', 'V', 'P', '1'};
 
-GLuint loadCached(const std::string& path) {
+// A file holds the magic, the sources it was linked from (so a clash of
+// names can never load another program), the binary's format and the binary.
+std::string sourcesOf(const char* vs, const char* fs) { return std::string(vs) + '\0' + fs + '\0'; }
+
+GLuint loadCached(const std::string& path, const std::string& sources) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return 0;
     std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() <= sizeof kMagic + sizeof(GLenum) || std::memcmp(data.data(), kMagic, sizeof kMagic) != 0) return 0;
+    size_t at = sizeof kMagic + sources.size() + sizeof(GLenum);
+    if (data.size() <= at || std::memcmp(data.data(), kMagic, sizeof kMagic) != 0 ||
+        std::memcmp(data.data() + sizeof kMagic, sources.data(), sources.size()) != 0)
+        return 0;
     GLenum format = 0;
-    std::memcpy(&format, data.data() + sizeof kMagic, sizeof format);
-    size_t at = sizeof kMagic + sizeof format;
+    std::memcpy(&format, data.data() + at - sizeof format, sizeof format);
     GLuint p = glCreateProgram();
     glProgramBinary(p, format, data.data() + at, static_cast<GLsizei>(data.size() - at));
     GLint ok = 0;
@@ -74,18 +84,20 @@ GLuint loadCached(const std::string& path) {
 }
 
 // Written whole under a temporary name, so another process never reads half.
-void storeCached(const std::string& path, GLuint p) {
+void storeCached(const std::string& path, const std::string& sources, GLuint p) {
     GLint length = 0;
     glGetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &length);
     if (length <= 0) return;
-    std::vector<char> data(sizeof kMagic + sizeof(GLenum) + static_cast<size_t>(length));
+    size_t at = sizeof kMagic + sources.size() + sizeof(GLenum);
+    std::vector<char> data(at + static_cast<size_t>(length));
     GLenum format = 0;
     GLsizei got = 0;
-    glGetProgramBinary(p, length, &got, &format, data.data() + sizeof kMagic + sizeof format);
+    glGetProgramBinary(p, length, &got, &format, data.data() + at);
     if (got <= 0) return;
     std::memcpy(data.data(), kMagic, sizeof kMagic);
-    std::memcpy(data.data() + sizeof kMagic, &format, sizeof format);
-    data.resize(sizeof kMagic + sizeof format + static_cast<size_t>(got));
+    std::memcpy(data.data() + sizeof kMagic, sources.data(), sources.size());
+    std::memcpy(data.data() + at - sizeof format, &format, sizeof format);
+    data.resize(at + static_cast<size_t>(got));
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::string tmp = path + "." + std::to_string(getpid()) + ".tmp";
@@ -118,9 +130,9 @@ GLuint compile(GLenum type, const char* src) {
 }  // namespace
 
 GLuint program(const char* vs, const char* fs) {
-    std::string cached = cachePath(vs, fs);
+    std::string cached = programCacheFile(vs, fs), sources = cached.empty() ? std::string() : sourcesOf(vs, fs);
     if (!cached.empty())
-        if (GLuint p = loadCached(cached)) return p;
+        if (GLuint p = loadCached(cached, sources)) return p;
     GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
@@ -137,7 +149,7 @@ GLuint program(const char* vs, const char* fs) {
         glDeleteProgram(p);
         throw std::runtime_error(std::string("shader program: ") + log);
     }
-    if (!cached.empty()) storeCached(cached, p);
+    if (!cached.empty()) storeCached(cached, sources, p);
     return p;
 }
 

@@ -9,7 +9,10 @@
 namespace hv::gl {
 
 // Compiles and links a program; throws with the driver's message on failure.
+// A program linked before, by this driver, is loaded from its cached binary.
 GLuint program(const char* vertexSource, const char* fragmentSource);
+// Where that program's binary is kept; empty when there is no cache.
+std::string programCacheFile(const char* vertexSource, const char* fragmentSource);
 
 // An offscreen colour (+ depth) target, for captures and layers.
 struct Target {

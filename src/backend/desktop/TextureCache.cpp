@@ -50,9 +50,6 @@ TextureCache::Tex TextureCache::get(const PictureRef& p) {
     Entry& e = entries_[p.get()];
     bool same = e.tex.id && e.pic.lock() == p;
     if (same && e.version == p->version) return e.tex;
-    // A picture drawn in code or read from a file can draw its pixels again:
-    // once uploaded they are the driver's, and a second copy here is waste.
-    std::function<void(Picture&)> redraw = p->draw;
     const std::vector<uint8_t>& px = p->pixels();  // a drawn picture rasterises here
     if (px.size() < static_cast<size_t>(p->width) * p->height * 4) {
         if (!e.tex.id) entries_.erase(p.get());
@@ -77,9 +74,11 @@ TextureCache::Tex TextureCache::get(const PictureRef& p) {
             e.tex.translucent = true;
             break;
         }
-    if (redraw) {
+    // Once uploaded the pixels are the driver's: a picture that can draw
+    // them again drops its copy.
+    if (p->redraw) {
         std::vector<uint8_t>().swap(p->rgba);
-        p->draw = std::move(redraw);
+        p->draw = p->redraw;
     }
     return e.tex;
 }

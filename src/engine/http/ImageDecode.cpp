@@ -8,6 +8,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 
 #include "engine/http/ImageCodec.h"
 
@@ -104,6 +105,16 @@ bool loadImage(Picture& into, const std::string& data) {
     into.height = h;
     into.rgba.swap(px);
     ++into.version;
+    // The encoded image is a fraction of its pixels: kept, it can give them
+    // back after a renderer has dropped them.
+    into.draw = nullptr;
+    into.redraw = [kept = std::make_shared<const std::string>(data)](Picture& p) {
+        int kw = 0, kh = 0;
+        std::vector<uint8_t> again;
+        bool png = kept->size() >= 8 && std::memcmp(kept->data(), pngSig, 8) == 0;
+        if ((png ? decodePng(*kept, kw, kh, again) : decodeJpegInto(*kept, kw, kh, &again)) && kw == p.width && kh == p.height)
+            p.rgba.swap(again);
+    };
     return true;
 }
 
