@@ -69,6 +69,7 @@ std::vector<GeoShape> readShapes(const std::string& file, bool stepped) {
             }
             if (r.pts.size() >= 3) {
                 bound(r);
+                r.pts.shrink_to_fit();  // kept for the whole run: no room left from growing
                 shape.rings.push_back(std::move(r));
             }
             start = bar + 1;
