@@ -354,7 +354,9 @@ TEST_F(DesktopWindow, ProgramsComeFromTheirCachedBinaryOrAreLinkedAgain) {
     };
     EXPECT_TRUE(linked(gl::program(vs, fs.c_str())));
     ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_TRUE(linked(gl::program(vs, fs.c_str()))) << "from the binary";
+    auto stored = std::filesystem::last_write_time(file);
+    EXPECT_TRUE(linked(gl::program(vs, fs.c_str())));
+    EXPECT_EQ(std::filesystem::last_write_time(file), stored) << "loaded from the binary, not linked and kept again";
     for (std::string bad : {std::string("HVP1\x01\x02\x03\x04 not a program"), std::string("junk")}) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bad;
         EXPECT_TRUE(linked(gl::program(vs, fs.c_str()))) << "a binary the driver refuses is linked again";

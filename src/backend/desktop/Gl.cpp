@@ -1,5 +1,6 @@
 #include "backend/desktop/Gl.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -47,6 +48,12 @@ std::string programCacheFile(const char* vs, const char* fs) {
     };
     mix(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     mix(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    // The software driver's binaries are only taken back with as many CPUs
+    // to run on (taskset): a file each, so runs that differ do not overwrite
+    // each other's.
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    mix(std::to_string(sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0).c_str());
     mix(vs);
     mix(fs);
     char name[32];
