@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -61,7 +64,31 @@ std::map<std::string, std::shared_future<std::vector<uint8_t>>>& ahead() {
     static std::map<std::string, std::shared_future<std::vector<uint8_t>>> a;
     return a;
 }
-std::future<void> gAheadWorker;
+
+// The worker: the first scene's pictures at once, the other scenes' once
+// the first frame is up (so they never compete with the start), no more
+// than kAheadBytes in all. It stops early when the process ends.
+constexpr size_t kAheadBytes = size_t{16} << 20;
+struct AheadWorker {
+    std::future<void> done;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool restWanted = false;
+    std::atomic<bool> stop{false};
+    ~AheadWorker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        if (done.valid()) done.wait();
+    }
+};
+AheadWorker& worker() {
+    ahead();  // made first, so it outlives the worker
+    static AheadWorker w;
+    return w;
+}
 
 // The pixels drawn ahead, when they are done; otherwise the worker is told
 // to leave that picture, and the caller draws it itself.
@@ -83,40 +110,78 @@ bool stillWanted(const std::string& name) {
     return ahead().count(name) > 0;
 }
 
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The scene list's scene texts, in order.
+std::vector<std::string> sceneTexts(const std::string& dir) {
+    std::vector<std::string> texts;
+    try {
+        auto list = nlohmann::json::parse(readFile(dir + "/scenes/order.json"), nullptr, false);
+        if (list.is_array())
+            for (auto& n : list)
+                if (n.is_string()) texts.push_back(readFile(dir + "/scenes/" + n.get<std::string>() + ".json"));
+    } catch (...) {
+        texts.clear();
+    }
+    return texts;
+}
+
 }  // namespace
 
 void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
     std::string dir = assetsDir.empty() ? std::string(HV_ASSETS_DIR) : assetsDir;
     std::vector<std::string> drawn = ContentLibrary::drawnPictureNames();
-    auto promises = std::make_shared<std::vector<std::pair<std::string, std::promise<std::vector<uint8_t>>>>>();
+    using Promises = std::vector<std::pair<std::string, std::promise<std::vector<uint8_t>>>>;
+    auto promises = std::make_shared<Promises>();
+    AheadWorker& w = worker();
     {
         std::lock_guard<std::mutex> lock(gAheadMutex);
-        if (gAheadWorker.valid()) return;
+        if (w.done.valid()) return;
         for (auto& n : drawn) {
             std::promise<std::vector<uint8_t>> p;
             ahead()[n] = p.get_future().share();
             promises->push_back({n, std::move(p)});
         }
     }
-    gAheadWorker = std::async(std::launch::async, [dir, promises] {
-        // The pictures the scene's text names, by their quoted names.
-        std::string text;
-        try {
-            std::ifstream order(dir + "/scenes/order.json");
-            auto list = nlohmann::json::parse(order, nullptr, false);
-            if (list.is_array() && !list.empty() && list[0].is_string()) {
-                std::ifstream scene(dir + "/scenes/" + list[0].get<std::string>() + ".json");
-                text.assign(std::istreambuf_iterator<char>(scene), std::istreambuf_iterator<char>());
-            }
-        } catch (...) {
-            text.clear();
+    w.done = std::async(std::launch::async, [dir, promises, &w] {
+        std::vector<std::string> texts = sceneTexts(dir);
+        // Each picture by the first scene whose text names it (by its
+        // quoted name); pictures only code names come last.
+        std::vector<std::pair<size_t, size_t>> order;  // scene, promise
+        for (size_t i = 0; i < promises->size(); ++i) {
+            std::string quoted = "\"" + (*promises)[i].first + "\"";
+            size_t scene = 0;
+            while (scene < texts.size() && texts[scene].find(quoted) == std::string::npos) ++scene;
+            order.push_back({scene, i});
         }
-        for (auto& [name, promise] : *promises) {
+        std::stable_sort(order.begin(), order.end());
+        size_t waiting = 0;
+        for (auto [scene, i] : order) {
+            auto& [name, promise] = (*promises)[i];
+            if (scene > 0) {
+                std::unique_lock<std::mutex> lock(w.mutex);
+                w.wake.wait(lock, [&] { return w.restWanted || w.stop; });
+            }
             auto src = ContentLibrary::picture(name);
-            bool named = text.find("\"" + name + "\"") != std::string::npos;
-            promise.set_value(named && src && src->draw && stillWanted(name) ? rasterise(*src) : std::vector<uint8_t>{});
+            bool draw = src && src->draw && !w.stop && stillWanted(name) && waiting < kAheadBytes;
+            std::vector<uint8_t> px = draw ? rasterise(*src) : std::vector<uint8_t>{};
+            waiting += px.size();
+            promise.set_value(std::move(px));
         }
     });
+}
+
+void Pictures::drawAheadForOtherScenes() {
+    AheadWorker& w = worker();
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        if (w.restWanted) return;
+        w.restWanted = true;
+    }
+    w.wake.notify_all();
 }
 
 PictureRef Pictures::create(int width, int height, const std::string& name) {

@@ -8,6 +8,7 @@
 
 #include "engine/Game.h"
 #include "engine/GuiPass.h"
+#include "engine/PicturesAhead.h"
 #include "engine/services/AdsState.h"
 #include "engine/services/DesktopRequests.h"
 #include "engine/services/Services.h"
@@ -305,6 +306,8 @@ void DesktopBackend::present(Game& game) {
     if (++frames_ % 120 == 0) textures_.collect();
     // A frame that would show what the window already shows is neither drawn nor swapped.
     if (drawn) SDL_GL_SwapWindow(window_);
+    // With the first frame up, the other scenes' pictures are drawn ahead.
+    if (framesDrawn_ == 1 && drawn) Pictures::drawAheadForOtherScenes();
 }
 
 std::string DesktopBackend::saveFrame(Game& game, const std::string& path, int superSize) {
