@@ -308,6 +308,12 @@ void DesktopBackend::present(Game& game) {
     if (drawn) SDL_GL_SwapWindow(window_);
     // With the first frame up, the other scenes' pictures are drawn ahead.
     if (framesDrawn_ == 1 && drawn) Pictures::drawAheadForOtherScenes();
+    // Quiet frames (not the first, not just after a switch) build a few of
+    // the shader variants other scenes will draw with, so that their first
+    // frames do not.
+    if (&game.scene() != warmScene_) warmScene_ = &game.scene(), quietFrames_ = 0;
+    if (framesDrawn_ >= 1 && ++quietFrames_ > 2)
+        for (int i = 0; i < 2 && scene_->warmUp(target); ++i) {}
 }
 
 std::string DesktopBackend::saveFrame(Game& game, const std::string& path, int superSize) {

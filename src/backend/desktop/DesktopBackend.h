@@ -19,6 +19,8 @@
 
 namespace hv {
 
+struct Scene;
+
 class DesktopBackend : public Backend {
 public:
     // The window's GL context must be current.
@@ -89,6 +91,8 @@ private:
     uint64_t sceneLayerKey_ = 0, uiLayerKey_ = 0;
     UiPainter::Recording uiNow_, uiLast_;
     long framesDrawn_ = 0;
+    const Scene* warmScene_ = nullptr;
+    int quietFrames_ = 0;
 };
 
 }  // namespace hv

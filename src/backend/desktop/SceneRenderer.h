@@ -43,6 +43,10 @@ public:
     // Shapes out of a camera's view and back faces of closed opaque shapes
     // are left out (on by default; off only to compare pictures).
     void setCulling(bool on) { culling_ = on; }
+    // Builds one more of llvmpipe's shader variants a scene may draw with,
+    // drawing nothing into `framebuffer`; false once all are built
+    // (SceneWarmup.cpp).
+    bool warmUp(GLuint framebuffer);
 
     struct Instance {
         float m[16];
@@ -105,6 +109,8 @@ private:
     bool fog_ = false;
     int passSerial_ = 0;
     bool culling_ = true;
+    int warmed_ = 0;
+    GLuint warmTextures_[3] = {};
 };
 
 }  // namespace hv

@@ -41,6 +41,16 @@ void uploadWithMips(const uint8_t* rgba, int w, int h) {
 
 }  // namespace
 
+void TextureCache::upload(GLuint tex, const uint8_t* rgba, int w, int h) {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    uploadWithMips(rgba, w, h);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 TextureCache::~TextureCache() {
     for (auto& [k, e] : entries_) glDeleteTextures(1, &e.tex.id);
 }
@@ -57,13 +67,7 @@ TextureCache::Tex TextureCache::get(const PictureRef& p) {
     }
     if (!e.tex.id) glGenTextures(1, &e.tex.id);
     ++uploads_;
-    glBindTexture(GL_TEXTURE_2D, e.tex.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    uploadWithMips(px.data(), p->width, p->height);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    upload(e.tex.id, px.data(), p->width, p->height);
     e.pic = p;
     e.version = p->version;
     e.width = p->width;

@@ -21,6 +21,9 @@ public:
     void collect();
     // Counts uploads: a changed count means some texture's pixels changed.
     uint64_t uploads() const { return uploads_; }
+    // Fills texture `tex` (bound on return) as every picture's is: all mip
+    // levels, the same filters and edges.
+    static void upload(GLuint tex, const uint8_t* rgba, int w, int h);
 
 private:
     struct Entry {
