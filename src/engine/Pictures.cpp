@@ -67,8 +67,11 @@ std::map<std::string, std::shared_future<std::vector<uint8_t>>>& ahead() {
 
 // The worker: the first scene's pictures at once, the other scenes' once
 // the first frame is up (so they never compete with the start), no more
-// than kAheadBytes in all. It stops early when the process ends.
-constexpr size_t kAheadBytes = size_t{16} << 20;
+// than kAheadBytes of the other scenes' in all (what is drawn ahead stays in
+// memory until its scene comes, or for good). Pictures only code names (the
+// map's stand-in) are left to their first use. It stops early when the
+// process ends.
+constexpr size_t kAheadBytes = size_t{4} << 20;
 struct AheadWorker {
     std::future<void> done;
     std::mutex mutex;
@@ -149,7 +152,7 @@ void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
     w.done = std::async(std::launch::async, [dir, promises, &w] {
         std::vector<std::string> texts = sceneTexts(dir);
         // Each picture by the first scene whose text names it (by its
-        // quoted name); pictures only code names come last.
+        // quoted name).
         std::vector<std::pair<size_t, size_t>> order;  // scene, promise
         for (size_t i = 0; i < promises->size(); ++i) {
             std::string quoted = "\"" + (*promises)[i].first + "\"";
@@ -158,7 +161,7 @@ void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
             order.push_back({scene, i});
         }
         std::stable_sort(order.begin(), order.end());
-        size_t waiting = 0;
+        size_t otherBytes = 0;
         for (auto [scene, i] : order) {
             auto& [name, promise] = (*promises)[i];
             if (scene > 0) {
@@ -166,9 +169,11 @@ void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
                 w.wake.wait(lock, [&] { return w.restWanted || w.stop; });
             }
             auto src = ContentLibrary::picture(name);
-            bool draw = src && src->draw && !w.stop && stillWanted(name) && waiting < kAheadBytes;
+            size_t bytes = src ? static_cast<size_t>(src->width) * static_cast<size_t>(src->height) * 4 : 0;
+            bool draw = src && src->draw && scene < texts.size() && !w.stop && stillWanted(name) &&
+                        (scene == 0 || otherBytes + bytes <= kAheadBytes);
             std::vector<uint8_t> px = draw ? rasterise(*src) : std::vector<uint8_t>{};
-            waiting += px.size();
+            if (scene > 0) otherBytes += px.size();
             promise.set_value(std::move(px));
         }
     });

@@ -15,8 +15,8 @@ namespace hv {
 namespace {
 
 // The kinds of picture llvmpipe tells apart: sides a power of two or not.
-constexpr int kTextureKinds = 3;
-constexpr int kTextureSizes[kTextureKinds][2] = {{4, 4}, {4, 3}, {3, 3}};
+constexpr int kTextureKinds = 1;
+constexpr int kTextureSizes[kTextureKinds][2] = {{4, 4}};
 
 }  // namespace
 
