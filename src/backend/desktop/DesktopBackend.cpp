@@ -308,12 +308,11 @@ void DesktopBackend::present(Game& game) {
     if (drawn) SDL_GL_SwapWindow(window_);
     // With the first frame up, the other scenes' pictures are drawn ahead.
     if (framesDrawn_ == 1 && drawn) Pictures::drawAheadForOtherScenes();
-    // Quiet frames (not the first, not just after a switch) build a few of
-    // the shader variants other scenes will draw with, so that their first
-    // frames do not.
+    // Quiet frames (not the first, not just after a switch) build one each
+    // of the shader variants other scenes will draw with, so that their
+    // first frames do not. It is after the swap: the frame shown never waits.
     if (&game.scene() != warmScene_) warmScene_ = &game.scene(), quietFrames_ = 0;
-    if (framesDrawn_ >= 1 && ++quietFrames_ > 2)
-        for (int i = 0; i < 2 && scene_->warmUp(target); ++i) {}
+    if (framesDrawn_ >= 1 && ++quietFrames_ > 2) scene_->warmUp(target);
 }
 
 std::string DesktopBackend::saveFrame(Game& game, const std::string& path, int superSize) {

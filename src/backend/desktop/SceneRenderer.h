@@ -110,7 +110,7 @@ private:
     int passSerial_ = 0;
     bool culling_ = true;
     int warmed_ = 0;
-    GLuint warmTextures_[3] = {};
+    GLuint warmTexture_ = 0;
 };
 
 }  // namespace hv

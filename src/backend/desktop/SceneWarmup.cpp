@@ -1,46 +1,33 @@
 // Warming the scene's shader variants ahead. llvmpipe compiles a program's
-// code for each set of draw state (blend, depth writes, the texture's kind)
-// inside the first draw that uses it: 4 to 8 ms each, which a scene's first
-// frame paid once for every kind of draw it makes. Drawing each variant once
-// with the state render() gives it, with every vertex outside the view, on
-// frames nobody waits on, moves that cost out of the switches.
-#include <algorithm>
-#include <cstdint>
+// code for each set of draw state (blend, depth writes, the picture's kind)
+// inside the first draw that uses it: 4 to 8 ms each (tens of ms with a
+// cold shader cache), which a scene's first frame paid once for every kind
+// of draw it makes. Drawing each variant once with the state render() gives
+// it, with every vertex outside the view, on frames nobody waits on, moves
+// that cost out of the switches.
 #include <vector>
 
 #include "backend/desktop/SceneRenderer.h"
 
 namespace hv {
 
-namespace {
-
-// The kinds of picture llvmpipe tells apart: sides a power of two or not.
-constexpr int kTextureKinds = 1;
-constexpr int kTextureSizes[kTextureKinds][2] = {{4, 4}};
-
-}  // namespace
-
 bool SceneRenderer::warmUp(GLuint framebuffer) {
-    // Every program render() can pick (lit, fog, picture, translucent),
-    // the textured ones with each kind of picture.
-    constexpr int kUntextured = 8, kAll = kUntextured + 8 * kTextureKinds;
+    // Every program render() can pick: lit, fog, translucent, and a
+    // picture. llvmpipe builds pictures whose sides are not powers of two
+    // (few of them) their own variants, which their first use still pays.
+    constexpr int kAll = 16;
     if (warmed_ >= kAll) return false;
     int step = warmed_++;
-    bool textured = step >= kUntextured;
-    int bits = textured ? (step - kUntextured) % 8 : step, kind = textured ? (step - kUntextured) / 8 : 0;
-    bool lit = bits & 1, fog = bits & 2, translucent = bits & 4;
+    bool lit = step & 1, fog = step & 2, translucent = step & 4, textured = step & 8;
 
-    if (!warmTextures_[0]) {
-        glGenTextures(kTextureKinds, warmTextures_);
-        for (int k = 0; k < kTextureKinds; ++k) {
-            const int w = kTextureSizes[k][0], h = kTextureSizes[k][1];
-            std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4, 255);
-            TextureCache::upload(warmTextures_[k], px.data(), w, h);
-        }
+    if (textured && !warmTexture_) {
+        glGenTextures(1, &warmTexture_);
+        std::vector<uint8_t> px(4 * 4 * 4, 255);
+        TextureCache::upload(warmTexture_, px.data(), 4, 4);
     }
     Item item{};
     item.mesh = &meshes_.get(Shape::Quad, false, true);
-    item.tex = textured ? warmTextures_[kind] : 0;
+    item.tex = textured ? warmTexture_ : 0;
     item.lit = lit;
     item.lights = lit ? 1u : 0u;
     // All zero: every vertex lands at w = 0, outside the view, so nothing
@@ -53,7 +40,6 @@ bool SceneRenderer::warmUp(GLuint framebuffer) {
     fog_ = fogWas;
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, std::max(1, width_), std::max(1, height_));
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
@@ -82,9 +68,10 @@ bool SceneRenderer::warmUp(GLuint framebuffer) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
-    if (warmed_ == kAll) {
-        glDeleteTextures(kTextureKinds, warmTextures_);
-        std::fill(std::begin(warmTextures_), std::end(warmTextures_), 0u);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (warmed_ == kAll && warmTexture_) {
+        glDeleteTextures(1, &warmTexture_);
+        warmTexture_ = 0;
     }
     return true;
 }
