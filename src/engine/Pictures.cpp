@@ -6,6 +6,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <malloc.h>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -176,6 +177,7 @@ void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
             if (scene > 0) otherBytes += px.size();
             promise.set_value(std::move(px));
         }
+        malloc_trim(0);  // the canvases' memory goes back
     });
 }
 

@@ -1,5 +1,6 @@
 #include "backend/desktop/DesktopBackend.h"
 
+#include <malloc.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -312,7 +313,10 @@ void DesktopBackend::present(Game& game) {
     // of the shader variants other scenes will draw with, so that their
     // first frames do not. It is after the swap: the frame shown never waits.
     if (&game.scene() != warmScene_) warmScene_ = &game.scene(), quietFrames_ = 0;
-    if (framesDrawn_ >= 1 && ++quietFrames_ > 2) scene_->warmUp(target);
+    if (framesDrawn_ >= 1 && ++quietFrames_ > 2 && !warmedUp_ && !scene_->warmUp(target)) {
+        warmedUp_ = true;
+        malloc_trim(0);  // the compiler's scratch memory goes back
+    }
 }
 
 std::string DesktopBackend::saveFrame(Game& game, const std::string& path, int superSize) {

@@ -93,6 +93,7 @@ private:
     long framesDrawn_ = 0;
     const Scene* warmScene_ = nullptr;
     int quietFrames_ = 0;
+    bool warmedUp_ = false;
 };
 
 }  // namespace hv
