@@ -71,7 +71,7 @@ std::map<std::string, std::shared_future<std::vector<uint8_t>>>& ahead() {
 // than kAheadBytes of the other scenes' in all (what is drawn ahead stays in
 // memory until its scene comes, or for good). Pictures only code names (the
 // map's stand-in) are left to their first use. It stops early when the
-// process ends.
+// window closes.
 constexpr size_t kAheadBytes = size_t{4} << 20;
 struct AheadWorker {
     std::future<void> done;
@@ -79,7 +79,7 @@ struct AheadWorker {
     std::condition_variable wake;
     bool restWanted = false;
     std::atomic<bool> stop{false};
-    ~AheadWorker() {
+    void finish() {
         {
             std::lock_guard<std::mutex> lock(mutex);
             stop = true;
@@ -87,6 +87,7 @@ struct AheadWorker {
         wake.notify_all();
         if (done.valid()) done.wait();
     }
+    ~AheadWorker() { finish(); }
 };
 AheadWorker& worker() {
     ahead();  // made first, so it outlives the worker
@@ -180,6 +181,8 @@ void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
         malloc_trim(0);  // the canvases' memory goes back
     });
 }
+
+void Pictures::stopDrawingAhead() { worker().finish(); }
 
 void Pictures::drawAheadForOtherScenes() {
     AheadWorker& w = worker();

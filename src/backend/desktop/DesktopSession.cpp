@@ -91,6 +91,7 @@ DesktopSession::DesktopSession(const CommandLine& cl, SessionOptions options) {
 }
 
 DesktopSession::~DesktopSession() {
+    Pictures::stopDrawingAhead();
     game_.reset();
     backend_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
