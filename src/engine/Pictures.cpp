@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -6,7 +7,6 @@
 #include <fstream>
 #include <future>
 #include <iterator>
-#include <malloc.h>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
