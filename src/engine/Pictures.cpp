@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -120,18 +121,26 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The scene list's scene texts, in order.
-std::vector<std::string> sceneTexts(const std::string& dir) {
+// The first `count` scene texts of the scene list, in order.
+std::vector<std::string> sceneTexts(const std::string& dir, size_t count) {
     std::vector<std::string> texts;
     try {
         auto list = nlohmann::json::parse(readFile(dir + "/scenes/order.json"), nullptr, false);
         if (list.is_array())
             for (auto& n : list)
-                if (n.is_string()) texts.push_back(readFile(dir + "/scenes/" + n.get<std::string>() + ".json"));
+                if (n.is_string() && texts.size() < count) texts.push_back(readFile(dir + "/scenes/" + n.get<std::string>() + ".json"));
     } catch (...) {
         texts.clear();
     }
     return texts;
+}
+
+// The first of the texts that names the picture (by its quoted name); texts.size() if none does.
+size_t sceneNaming(const std::vector<std::string>& texts, const std::string& name) {
+    std::string quoted = "\"" + name + "\"";
+    size_t scene = 0;
+    while (scene < texts.size() && texts[scene].find(quoted) == std::string::npos) ++scene;
+    return scene;
 }
 
 }  // namespace
@@ -152,31 +161,40 @@ void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
         }
     }
     w.done = std::async(std::launch::async, [dir, promises, &w] {
-        std::vector<std::string> texts = sceneTexts(dir);
-        // Each picture by the first scene whose text names it (by its
-        // quoted name).
-        std::vector<std::pair<size_t, size_t>> order;  // scene, promise
-        for (size_t i = 0; i < promises->size(); ++i) {
-            std::string quoted = "\"" + (*promises)[i].first + "\"";
-            size_t scene = 0;
-            while (scene < texts.size() && texts[scene].find(quoted) == std::string::npos) ++scene;
-            order.push_back({scene, i});
-        }
-        std::stable_sort(order.begin(), order.end());
-        size_t otherBytes = 0;
-        for (auto [scene, i] : order) {
+        auto draw = [&](size_t i, bool wanted) {
             auto& [name, promise] = (*promises)[i];
-            if (scene > 0) {
-                std::unique_lock<std::mutex> lock(w.mutex);
-                w.wake.wait(lock, [&] { return w.restWanted || w.stop; });
-            }
             auto src = ContentLibrary::picture(name);
-            size_t bytes = src ? static_cast<size_t>(src->width) * static_cast<size_t>(src->height) * 4 : 0;
-            bool draw = src && src->draw && scene < texts.size() && !w.stop && stillWanted(name) &&
-                        (scene == 0 || otherBytes + bytes <= kAheadBytes);
-            std::vector<uint8_t> px = draw ? rasterise(*src) : std::vector<uint8_t>{};
-            if (scene > 0) otherBytes += px.size();
-            promise.set_value(std::move(px));
+            bool go = wanted && src && src->draw && !w.stop && stillWanted(name);
+            promise.set_value(go ? rasterise(*src) : std::vector<uint8_t>{});
+        };
+        // The first scene's pictures now.
+        std::vector<std::string> first = sceneTexts(dir, 1);
+        std::vector<size_t> later;
+        for (size_t i = 0; i < promises->size(); ++i) {
+            if (!first.empty() && sceneNaming(first, (*promises)[i].first) == 0)
+                draw(i, true);
+            else
+                later.push_back(i);
+        }
+        first = {};
+        {
+            std::unique_lock<std::mutex> lock(w.mutex);
+            w.wake.wait(lock, [&] { return w.restWanted || w.stop; });
+        }
+        // The others by the first scene that names each.
+        std::vector<std::string> texts = sceneTexts(dir, SIZE_MAX);
+        std::vector<std::pair<size_t, size_t>> order;  // scene, promise
+        for (size_t i : later) order.push_back({sceneNaming(texts, (*promises)[i].first), i});
+        std::stable_sort(order.begin(), order.end());
+        const size_t scenes = texts.size();
+        texts = {};
+        size_t bytes = 0;
+        for (auto [scene, i] : order) {
+            auto src = ContentLibrary::picture((*promises)[i].first);
+            size_t size = src ? static_cast<size_t>(src->width) * static_cast<size_t>(src->height) * 4 : 0;
+            bool wanted = scene < scenes && bytes + size <= kAheadBytes;
+            if (wanted) bytes += size;
+            draw(i, wanted);
         }
         malloc_trim(0);  // the canvases' memory goes back
     });
