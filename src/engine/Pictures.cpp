@@ -165,7 +165,13 @@ void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
             auto& [name, promise] = (*promises)[i];
             auto src = ContentLibrary::picture(name);
             bool go = wanted && src && src->draw && !w.stop && stillWanted(name);
-            promise.set_value(go ? rasterise(*src) : std::vector<uint8_t>{});
+            std::vector<uint8_t> px;
+            try {
+                if (go) px = rasterise(*src);
+            } catch (...) {
+                px.clear();  // the picture's first use draws it (and reports what fails)
+            }
+            promise.set_value(std::move(px));
         };
         // The first scene's pictures now.
         std::vector<std::string> first = sceneTexts(dir, 1);
