@@ -3,10 +3,13 @@
 // rasterised only when something reads their pixels.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "TestGame.h"
+#include "engine/PicturesAhead.h"
 #include "engine/audio/Synth.h"
 #include "engine/services/AdsState.h"
 #include "platform/Content.h"
@@ -26,8 +29,7 @@ struct Registered {
 
 // Recorded from the pictures as the engine drew them before they became game
 // content; a deliberate redraw records new values.
-TEST(GamePictures, DrawTheSamePixelsAsBefore) {
-    Registered r;
+void expectRecordedPixels() {
     struct Case {
         const char* name;
         int w, h;
@@ -60,6 +62,22 @@ TEST(GamePictures, DrawTheSamePixelsAsBefore) {
     const uint8_t* mid = &px[(40u * 512 + 100) * 4];
     EXPECT_EQ(mid[0], 228);
     EXPECT_EQ(mid[1], 50);
+}
+
+TEST(GamePictures, DrawTheSamePixelsAsBefore) {
+    Registered r;
+    expectRecordedPixels();
+}
+
+// The window draws the scenes' pictures ahead on a worker; what its
+// pictures' first use takes from there is what they would have drawn.
+TEST(GamePictures, DrawnAheadTheSameAsOnFirstUse) {
+    Registered r;
+    Pictures::drawAheadForFirstScene("");
+    Pictures::drawAheadForOtherScenes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // most of them drawn by then; any left are drawn here
+    Pictures::stopDrawingAhead();
+    expectRecordedPixels();
 }
 
 TEST(GamePictures, RasteriseOnFirstReadOnlyAndKeepTheirVersion) {
