@@ -301,6 +301,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
 SceneRenderer::~SceneRenderer() {
     for (auto& [k, p] : programs_) glDeleteProgram(p.id);
     glDeleteProgram(trailProgram_);
+    if (warmTexture_) glDeleteTextures(1, &warmTexture_);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteBuffers(1, &trailVbo_);
     glDeleteVertexArrays(1, &trailVao_);

@@ -26,7 +26,7 @@ bool SceneRenderer::warmUp(GLuint framebuffer) {
         TextureCache::upload(warmTexture_, px.data(), 4, 4);
     }
     Item item{};
-    item.mesh = &meshes_.get(Shape::Quad, false, true);
+    item.mesh = &meshes_.get(Shape::Quad, false, 3, false);
     item.tex = textured ? warmTexture_ : 0;
     item.lit = lit;
     item.lights = lit ? 1u : 0u;
