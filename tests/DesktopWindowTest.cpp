@@ -674,7 +674,8 @@ TEST_F(DesktopWindow, CullingLeavesEveryScenesPictureAsItWas) {
         o->transform().setLocalScale(scale);
         g.addRoot(std::move(o));
     };
-    for (const char* scene : {"main", "tree", "runningReindeerScene", "santaSackScene", "SoccerGamePlay", "danceScene", "popigloo"}) {
+    for (const char* scene : {"main", "tree", "runningReindeerScene", "santaSackScene", "SoccerGamePlay", "danceScene", "popigloo", "one",
+                              "northpole", "countdown", "craneScene", "northpolemenu"}) {
         g.requestLoad(scene);
         frames(3);
         Transform& cam = Camera::main()->gameObject().transform();
