@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -23,6 +24,7 @@ uniform vec4 uLightDir[8];    // xyz, cosine of the spot's half angle
 uniform vec4 uLightColor[8];  // rgb times intensity, range
 uniform vec3 uCamPos;
 uniform int uLightMask;       // the slots that can reach this draw
+uniform int uLightEnd;        // one past the last of them
 )";
 
 // Lights are summed per vertex (with the ambient); the shapes' faces are
@@ -69,7 +71,7 @@ void main() {
     vec3 v = normalize(uCamPos - vWorld);
     if (dot(n, v) < 0.0) n = -n;
     vec3 light = uAmbient;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < uLightEnd; ++i) {
         if ((uLightMask & (1 << i)) == 0) continue;
         vec3 l;
         float att = 1.0;
@@ -322,8 +324,8 @@ SceneRenderer::Program& SceneRenderer::variant(const Item& item, bool translucen
     auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
     p.viewProj = loc("uViewProj"), p.tex = loc("uTex"), p.ambient = loc("uAmbient"), p.lightPos = loc("uLightPos"),
     p.lightDir = loc("uLightDir");
-    p.lightColor = loc("uLightColor"), p.lightMask = loc("uLightMask"), p.camPos = loc("uCamPos"), p.fogColor = loc("uFogColor"),
-    p.fogScale = loc("uFogScale");
+    p.lightColor = loc("uLightColor"), p.lightMask = loc("uLightMask"), p.lightEnd = loc("uLightEnd"), p.camPos = loc("uCamPos"),
+    p.fogColor = loc("uFogColor"), p.fogScale = loc("uFogScale");
     return programs_.emplace(key, p).first->second;
 }
 
@@ -616,7 +618,12 @@ int SceneRenderer::render() {
                 }
                 Program& p = variant(items[i], translucent);
                 useFor(p);
-                if (items[i].lit) glUniform1i(p.lightMask, static_cast<GLint>(items[i].lights));
+                if (items[i].lit) {
+                    glUniform1i(p.lightMask, static_cast<GLint>(items[i].lights));
+                    // The loop over the lights stops after the last that
+                    // reaches it: llvmpipe runs a skipped one's terms anyway.
+                    glUniform1i(p.lightEnd, static_cast<GLint>(std::bit_width(items[i].lights)));
+                }
                 scratch_.resize((j - i) * 36);
                 for (size_t k = i; k < j; ++k) std::memcpy(&scratch_[(k - i) * 36], &items[k].inst, sizeof(Instance));
                 const GpuMesh& m = *items[i].mesh;

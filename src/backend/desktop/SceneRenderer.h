@@ -67,8 +67,8 @@ public:
 private:
     struct Program {
         GLuint id = 0;
-        GLint viewProj = -1, tex = -1, ambient = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightMask = -1, camPos = -1,
-              fogColor = -1, fogScale = -1;
+        GLint viewProj = -1, tex = -1, ambient = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightMask = -1, lightEnd = -1,
+              camPos = -1, fogColor = -1, fogScale = -1;
         int pass = -1;  // the camera pass its uniforms were last set for
     };
     Program& variant(const Item& item, bool translucent);
