@@ -56,6 +56,26 @@ protected:
         e.key.windowID = SDL_GetWindowID(session->window());
         push(e);
     }
+    // Channels of the frame shown in `shown` (the window's stand-in) that
+    // differ by more than `tolerance` from the same moment drawn in order.
+    int offFromDrawingInOrder(const gl::Target& shown, int tolerance) {
+        Game& g = session->game();
+        int w = g.screen().width, h = g.screen().height;
+        std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, shown.fbo);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        std::string path = g.options().dataDir + "/inorder.png";
+        desktoptest::Image direct;
+        if (session->backend().saveFrame(g, path, 1) != "" || !direct.load(path)) return -1;
+        int off = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    int a = px[(static_cast<size_t>(h - 1 - y) * w + x) * 4 + c], b = direct.rgb[(static_cast<size_t>(y) * w + x) * 3 + c];
+                    off += std::abs(a - b) > tolerance;
+                }
+        return off;
+    }
     CommandLine cl;
     std::unique_ptr<DesktopSession> session;
 };
@@ -590,29 +610,14 @@ TEST_F(DesktopWindow, AFrameLikeTheOneShownIsNeitherDrawnNorSwapped) {
 TEST_F(DesktopWindow, FramesFromTheStillLayersMatchDrawingInOrder) {
     DesktopSession& s = open();
     Game& g = s.game();
-    int w = g.screen().width, h = g.screen().height;
     gl::Target mine;
-    ASSERT_TRUE(mine.create(w, h));
+    ASSERT_TRUE(mine.create(g.screen().width, g.screen().height));
     s.backend().target = mine.fbo;
     int layered = 0;
     for (int check = 0; check < 8; ++check) {
         frames(23);
         layered += s.backend().drewFromLayers();
-        std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
-        glBindFramebuffer(GL_FRAMEBUFFER, mine.fbo);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        std::string path = g.options().dataDir + "/inorder.png";
-        ASSERT_EQ(s.backend().saveFrame(g, path, 1), "");
-        desktoptest::Image direct;
-        ASSERT_TRUE(direct.load(path));
-        int off = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                for (int c = 0; c < 3; ++c) {
-                    int a = px[(static_cast<size_t>(h - 1 - y) * w + x) * 4 + c], b = direct.rgb[(static_cast<size_t>(y) * w + x) * 3 + c];
-                    off += std::abs(a - b) > 1;
-                }
-        EXPECT_EQ(off, 0) << "after " << (check + 1) * 23 << " frames";
+        EXPECT_EQ(offFromDrawingInOrder(mine, 1), 0) << "after " << (check + 1) * 23 << " frames";
     }
     EXPECT_GE(layered, 6);
     s.backend().target = 0;
@@ -624,9 +629,8 @@ TEST_F(DesktopWindow, FramesFromTheStillLayersMatchDrawingInOrder) {
 TEST_F(DesktopWindow, UiLaidOverAMovingSceneMatchesDrawingInOrder) {
     DesktopSession& s = open();
     Game& g = s.game();
-    int w = g.screen().width, h = g.screen().height;
     gl::Target mine;
-    ASSERT_TRUE(mine.create(w, h));
+    ASSERT_TRUE(mine.create(g.screen().width, g.screen().height));
     s.backend().target = mine.fbo;
     for (const char* scene : {"SoccerGamePlay", "runningReindeerScene", "danceScene"}) {
         g.requestLoad(scene);
@@ -634,23 +638,8 @@ TEST_F(DesktopWindow, UiLaidOverAMovingSceneMatchesDrawingInOrder) {
         for (int check = 0; check < 4; ++check) {
             frames(9);
             overlaid += s.backend().drewUiFromOverlay();
-            std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
-            glBindFramebuffer(GL_FRAMEBUFFER, mine.fbo);
-            glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-            std::string path = g.options().dataDir + "/inorder.png";
-            ASSERT_EQ(s.backend().saveFrame(g, path, 1), "");
-            desktoptest::Image direct;
-            ASSERT_TRUE(direct.load(path));
-            int off = 0, worst = 0;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    for (int c = 0; c < 3; ++c) {
-                        int a = px[(static_cast<size_t>(h - 1 - y) * w + x) * 4 + c],
-                            b = direct.rgb[(static_cast<size_t>(y) * w + x) * 3 + c];
-                        off += std::abs(a - b) > 2;
-                        worst = std::max(worst, std::abs(a - b));
-                    }
-            EXPECT_EQ(off, 0) << scene << " after " << (check + 1) * 9 << " frames; worst " << worst;
+            // Premultiplying in the layer rounds differently by a level or two.
+            EXPECT_EQ(offFromDrawingInOrder(mine, 2), 0) << scene << " after " << (check + 1) * 9 << " frames";
         }
         EXPECT_GE(overlaid, 3) << scene;
     }
