@@ -209,12 +209,14 @@ bool DesktopBackend::drawIfChanged(Game& game, int width, int height, float dt) 
         bool paired = overlayUi && UiPainter::split(uiNow_, uiLast_, back, front, backKey) && !back.empty();
         bool layered = paired;
         if (layered) {
-            float sx = static_cast<float>(width) / static_cast<float>(game.screen().width);
-            float sy = static_cast<float>(height) / static_cast<float>(game.screen().height);
-            std::vector<Rect> boxes = UiPainter::boxes(uiNow_, back);
-            for (Rect& b : boxes) b = {b.x * sx, b.y * sy, b.width * sx, b.height * sy};
-            // A pixel of margin: antialiased edges reach just past their vertices.
-            boxes = disjointBoxes(std::move(boxes), 1.5f * std::max(sx, sy), static_cast<float>(width), static_cast<float>(height));
+            auto boxes = [&] {
+                float sx = static_cast<float>(width) / static_cast<float>(game.screen().width);
+                float sy = static_cast<float>(height) / static_cast<float>(game.screen().height);
+                std::vector<Rect> b = UiPainter::boxes(uiNow_, back);
+                for (Rect& r : b) r = {r.x * sx, r.y * sy, r.width * sx, r.height * sy};
+                // A pixel of margin: antialiased edges reach just past their vertices.
+                return disjointBoxes(std::move(b), 1.5f * std::max(sx, sy), static_cast<float>(width), static_cast<float>(height));
+            };
             layered = overlay_.prepare(width, height, backKey, boxes, [&] { ui_->render(width, height, back); });
         }
         glBindFramebuffer(GL_FRAMEBUFFER, target);

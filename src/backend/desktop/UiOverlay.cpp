@@ -58,7 +58,8 @@ UiOverlay::~UiOverlay() {
 
 void UiOverlay::destroy() { layer_.destroy(); }
 
-bool UiOverlay::prepare(int width, int height, uint64_t key, const std::vector<Rect>& boxes, const std::function<void()>& paint) {
+bool UiOverlay::prepare(int width, int height, uint64_t key, const std::function<std::vector<Rect>()>& boxes,
+                        const std::function<void()>& paint) {
     if (layer_.is(width, height) && key_ == key) {
         repaintedLast_ = false;
         return true;
@@ -94,7 +95,7 @@ bool UiOverlay::prepare(int width, int height, uint64_t key, const std::vector<R
     key_ = key;
     quads_.clear();
     auto fw = static_cast<float>(width), fh = static_cast<float>(height);
-    for (const Rect& b : boxes) {
+    for (const Rect& b : boxes()) {
         float x0 = b.x / fw * 2 - 1, x1 = (b.x + b.width) / fw * 2 - 1;
         float y0 = 1 - b.y / fh * 2, y1 = 1 - (b.y + b.height) / fh * 2;
         quads_.insert(quads_.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});

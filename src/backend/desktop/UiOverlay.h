@@ -21,11 +21,12 @@ public:
     UiOverlay& operator=(const UiOverlay&) = delete;
 
     // Paints the layer again (with `paint`, into it bound and cleared) unless
-    // it already holds `key` at this size. `boxes` (framebuffer pixels,
-    // origin top-left, y down, none overlapping) hold all it paints. False
+    // it already holds `key` at this size. `boxes` gives, when it paints,
+    // boxes (framebuffer pixels, origin top-left, y down, none overlapping)
+    // that hold all it paints. False
     // when there is no layer to be had, or when it was painted again for the
     // last frame too (then this frame paints the UI directly).
-    bool prepare(int width, int height, uint64_t key, const std::vector<Rect>& boxes, const std::function<void()>& paint);
+    bool prepare(int width, int height, uint64_t key, const std::function<std::vector<Rect>()>& boxes, const std::function<void()>& paint);
     // Lays the layer over the framebuffer bound for drawing.
     void composite();
     void destroy();
