@@ -103,10 +103,12 @@ void main() {
     return s;
 }
 
-// The fragment shader for one need: unlit, untextured and fogless draws
-// carry none of it. (The vertex shader unrolls the lights, each with only
-// its own type's terms; a light out of an object's reach adds exactly
-// nothing, so leaving it out changes no pixel.)
+// The fragment shader for one need: unlit and fogless draws carry none of
+// it. Untextured ones still read the picture's coordinates, times uZero
+// (always 0): llvmpipe compiles, and never caches on disk, a triangle set-up
+// routine for each layout of a fragment shader's inputs, several
+// milliseconds of the first frame apiece, and this way a picture does not
+// make a layout of its own.
 std::string fragmentSource(bool lit, bool fog, bool textured, bool translucent) {
     std::string s = R"(#version 330 core
 in vec3 vWorld;
@@ -118,13 +120,17 @@ flat in vec4 vEmit;
 uniform sampler2D uTex;
 uniform vec3 uFogColor;
 uniform float uFogScale;  // -density^2 / ln 2
+uniform float uZero;
 )";
     s += kUniforms;
     s += R"(out vec4 outColor;
 void main() {
     vec4 base = vColor;
 )";
-    if (textured) s += "    base *= texture(uTex, vUV);\n";
+    if (textured)
+        s += "    base *= texture(uTex, vUV);\n";
+    else
+        s += "    base.a += (vUV.x + vUV.y) * uZero;\n";
     // Only the translucent pass may discard: it would cost early depth tests.
     if (translucent) s += "    if (base.a < 0.004) discard;\n";
     s += "    vec3 col;\n";
@@ -326,6 +332,8 @@ SceneRenderer::Program& SceneRenderer::variant(const Item& item, bool translucen
     p.lightDir = loc("uLightDir");
     p.lightColor = loc("uLightColor"), p.lightMask = loc("uLightMask"), p.lightEnd = loc("uLightEnd"), p.camPos = loc("uCamPos"),
     p.fogColor = loc("uFogColor"), p.fogScale = loc("uFogScale");
+    glUseProgram(p.id);
+    glUniform1f(loc("uZero"), 0.0f);
     return programs_.emplace(key, p).first->second;
 }
 
