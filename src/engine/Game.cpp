@@ -34,6 +34,11 @@ Game& Game::current() {
 }
 Game* Game::currentOrNull() { return gCurrent; }
 
+void Game::becomeCurrentHere() {
+    previous_ = gCurrent;
+    gCurrent = this;
+}
+
 Game::Game(GameOptions opts) : opts_(std::move(opts)) {
     previous_ = gCurrent;
     gCurrent = this;

@@ -69,6 +69,9 @@ public:
 
     static Game& current();
     static Game* currentOrNull();
+    // A game built on another thread becomes this thread's running game,
+    // as it would have by being built here.
+    void becomeCurrentHere();
 
     // Runs one frame of the given real (unscaled) length.
     void frame(double dt);

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <future>
 #include <stdexcept>
 #include <string>
 
@@ -47,6 +48,13 @@ DesktopSession::DesktopSession(const CommandLine& cl, SessionOptions options) {
             h = static_cast<int>(static_cast<float>(h) * k);
         }
     }
+    // The game needs no window: it is built (the progress store opened, the
+    // scene list read) on a worker while the window system starts the GL
+    // driver, and told the drawable's size and the display's dpi after.
+    GameOptions opts = cl.game;
+    opts.screen.width = w;
+    opts.screen.height = h;
+    auto building = std::async(std::launch::async, [opts] { return std::make_unique<Game>(opts); });
     window_ = SDL_CreateWindow("Hollyvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!window_) {
@@ -76,15 +84,15 @@ DesktopSession::DesktopSession(const CommandLine& cl, SessionOptions options) {
     backend_ = std::make_unique<DesktopBackend>(window_);
     backend_->scripted = options.scripted;
 
-    GameOptions opts = cl.game;
+    game_ = building.get();
+    game_->becomeCurrentHere();
+    ScreenSpec& screen = game_->screen();
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    opts.screen.width = dw > 0 ? dw : w;
-    opts.screen.height = dh > 0 ? dh : h;
+    if (dw > 0 && dh > 0) screen.width = dw, screen.height = dh;
     float ddpi = 0;
     if (!cl.dpiGiven && SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
-        opts.screen.dpi = ddpi;
-    game_ = std::make_unique<Game>(opts);
+        screen.dpi = ddpi;
     game_->setBackend(backend_.get());
     // A player's window never waits for the map to be drawn.
     if (!options.scripted) game_->services().http->setWaitForBuiltin(false);
