@@ -155,6 +155,27 @@ void UiPainter::startBakingFonts() {
 }
 
 UiPainter::UiPainter(TextureCache& textures) : textures_(textures) {
+    program_ = gl::program(kVertex, kFragment);
+    projLoc_ = glGetUniformLocation(program_, "uProj");
+    texLoc_ = glGetUniformLocation(program_, "uTex");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ebo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+    glBindVertexArray(0);
+}
+
+// The fonts are taken when the first UI is built, not when the window
+// opens: the first scene's loading meanwhile gives their baking time to end.
+void UiPainter::takeFonts() {
     BakedFonts baked = baking().valid() ? baking().get() : bake();
     if (baked.fonts.size() == 1 && baked.fonts[0].second.first == 13.0f)
         Log::warn("window: no DejaVu Sans font found (see the fonts line above); using ImGui's built-in font");
@@ -180,23 +201,6 @@ UiPainter::UiPainter(TextureCache& textures) : textures_(textures) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
     io.Fonts->SetTexID(texId(fontTex_));
     io.Fonts->ClearTexData();
-
-    program_ = gl::program(kVertex, kFragment);
-    projLoc_ = glGetUniformLocation(program_, "uProj");
-    texLoc_ = glGetUniformLocation(program_, "uTex");
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ebo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
-    glBindVertexArray(0);
 }
 
 UiPainter::~UiPainter() {
@@ -205,7 +209,7 @@ UiPainter::~UiPainter() {
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ebo_);
     glDeleteVertexArrays(1, &vao_);
-    ImGui::DestroyContext(ctx_);
+    if (ctx_) ImGui::DestroyContext(ctx_);
     delete atlas_;
 }
 
@@ -515,6 +519,7 @@ void UiPainter::notice(ImDrawList* dl, Game& game) {
 }
 
 void UiPainter::build(Game& game, float dt) {
+    if (!ctx_) takeFonts();
     ImGui::SetCurrentContext(ctx_);
     ImGuiIO& io = ImGui::GetIO();
     screenW_ = static_cast<float>(std::max(1, game.screen().width));

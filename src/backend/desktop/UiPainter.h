@@ -87,6 +87,7 @@ private:
         float size;
         bool bold;
     };
+    void takeFonts();
     ImFont* pick(float size, bool bold) const;
     float measure(const std::string& t, const rich::Style& s) const;
     void text(ImDrawList* dl, const Rect& guiRect, const std::string& text, const rich::Style& base, int align, bool wrap, float tagScale,
