@@ -21,6 +21,12 @@ DesktopSession::DesktopSession(const CommandLine& cl, SessionOptions options) {
     // would each keep an arena of pages they freed, which the driver's
     // shader compiles on the main thread then cannot reuse.
     mallopt(M_ARENA_MAX, 1);
+    // Blocks under 4 MB come from the heap, not each from fresh pages of
+    // its own: glibc's threshold only rises as mmapped blocks are freed, so
+    // at start-up the driver's textures and buffers would each fault in new
+    // pages (a third of the faults before the first frame) while the pages
+    // the font files left stood free.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
     UiPainter::startBakingFonts();
     Pictures::drawAheadForFirstScene(cl.game.assetsDir);
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
