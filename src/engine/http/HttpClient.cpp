@@ -4,7 +4,6 @@
 #include <future>
 #include <mutex>
 
-#include "engine/Fonts.h"
 #include "engine/Game.h"
 #include "engine/http/CurlLib.h"
 #include "engine/http/OfflineMap.h"
@@ -70,7 +69,6 @@ size_t onData(char* p, size_t size, size_t n, void* user) {
 HttpClient::HttpClient(Game& game) : game_(game) {
     // The worker must not reach for the game: what it needs is taken here.
     std::string maps = game.options().assetsDir + "/maps";
-    fonts::sansFile(false);  // looked up here, so the worker only reads the result
     builtin_ = [maps](const std::string& pathAndQuery) { return answerOfflineMap(pathAndQuery, maps); };
 }
 
