@@ -2,7 +2,9 @@
 // attributes that only clears and swaps (the floor), each as a ratio to the
 // floor measured in the same run, floor and game runs interleaved:
 //   - start-up to the first presented frame (on the display, if any;
-//     offscreen EGL; offscreen with a cold shader cache), a fresh process each;
+//     offscreen EGL; offscreen with a cold shader cache), a fresh process each,
+//     and next to it a bare window that draws one textured triangle (what
+//     any drawing adds);
 //   - for every scene of the scene list: CPU per frame (all of llvmpipe's
 //     threads) on all cores, for every frame and for frames whose picture
 //     does not change; wall per frame pinned to 2 cores (taskset -c 0,1,
@@ -81,7 +83,43 @@ struct Bare {
         while (SDL_PollEvent(&e)) {}
         glClearColor(0.1f, 0.1f, 0.2f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (program) {
+            glUseProgram(program);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glBindVertexArray(vao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
         SDL_GL_SwapWindow(w);
+    }
+    // What any drawing costs on top of the bare window: one program, one
+    // small picture, one triangle (the least a frame of the game draws).
+    GLuint program = 0, texture = 0, vao = 0, vbo = 0;
+    void drawOneTriangle() {
+        program = hv::gl::program(R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+out vec2 vUV;
+void main() { vUV = aPos * 0.5 + 0.5; gl_Position = vec4(aPos, 0.0, 1.0); }
+)",
+                                  R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uTex;
+out vec4 outColor;
+void main() { outColor = texture(uTex, vUV); }
+)");
+        const float pos[] = {-0.8f, -0.8f, 0.8f, -0.8f, 0.0f, 0.8f};
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof pos, pos, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        std::vector<unsigned char> px(4 * 4 * 4, 200);
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
     ~Bare() {
         SDL_GL_DeleteContext(c);
@@ -109,9 +147,10 @@ hv::CommandLine gameCommandLine() {
 
 // ---- children: each prints one line of numbers ----
 
-int childStart(bool floor, Clock::time_point t0) {
-    if (floor) {
+int childStart(const char* what, Clock::time_point t0) {
+    if (std::strcmp(what, "game") != 0) {
         Bare b;
+        if (std::strcmp(what, "triangle") == 0) b.drawOneTriangle();
         b.frame();
         glFinish();
         std::printf("%.3f %ld\n", ms(Clock::now() - t0), peakKb());
@@ -271,7 +310,7 @@ std::vector<std::string> sceneList(const std::string& only) {
 
 int main(int argc, char** argv) {
     auto t0 = Clock::now();
-    if (argc == 3 && std::strcmp(argv[1], "--start") == 0) return childStart(std::strcmp(argv[2], "floor") == 0, t0);
+    if (argc == 3 && std::strcmp(argv[1], "--start") == 0) return childStart(argv[2], t0);
     if (argc == 5 && std::strcmp(argv[1], "--frames-of") == 0) return childFrames(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
 
     int runs = 9, reps = 3, frames = 120, settle = 150;
@@ -299,13 +338,16 @@ int main(int argc, char** argv) {
     starts.push_back({"start -> first frame, offscreen EGL", {{{"SDL_VIDEODRIVER", "offscreen"}}}});
     starts.push_back({"same, cold shader cache", {{{"SDL_VIDEODRIVER", "offscreen"}, {"MESA_SHADER_CACHE_DISABLE", "true"}}}});
     for (auto& sc : starts) {
-        Ratio t, mem;
+        Ratio t, mem, tt, tmem;
         for (int i = 0; i < runs; ++i) {
             auto f = spawn(self, {"--start", "floor"}, sc.env);
             auto g = spawn(self, {"--start", "game"}, sc.env);
+            auto tri = spawn(self, {"--start", "triangle"}, sc.env);
             if (f.size() == 2 && g.size() == 2) t.add(f[0], g[0]), mem.add(f[1] / 1024, g[1] / 1024);
+            if (f.size() == 2 && tri.size() == 2) tt.add(f[0], tri[0]), tmem.add(f[1] / 1024, tri[1] / 1024);
         }
         std::printf("%-38s %s   peak RSS %s\n", sc.label, t.show("ms").c_str(), mem.show("MB").c_str());
+        std::printf("%-38s %s   peak RSS %s\n", "  (one textured triangle)", tt.show("ms").c_str(), tmem.show("MB").c_str());
     }
 
     Env all, pinned;
