@@ -76,6 +76,27 @@ protected:
                 }
         return off;
     }
+    // A quad two units before the main camera, facing it, added to the scene.
+    MeshRenderer& boardFacingTheCamera(float scale) {
+        Transform& cam = Camera::main()->gameObject().transform();
+        auto board = std::make_unique<GameObject>("Board");
+        MeshRenderer& r = board->addRenderer();
+        r.shape = Shape::Quad;
+        board->transform().setPosition(cam.position() + cam.forward() * 2.0f);
+        board->transform().setRotation(cam.rotation());
+        board->transform().setLocalScale(Vec3(scale));
+        session->game().addRoot(std::move(board));
+        return r;
+    }
+    // The mean colour of a square at the middle of a saved frame.
+    Color frameCentre() {
+        Game& g = session->game();
+        std::string file = g.options().dataDir + "/centre.png";
+        desktoptest::Image img;
+        EXPECT_EQ(session->backend().saveFrame(g, file, 1), "");
+        EXPECT_TRUE(img.load(file));
+        return img.mean({260, 470, 20, 20});
+    }
     CommandLine cl;
     std::unique_ptr<DesktopSession> session;
 };
@@ -277,10 +298,7 @@ TEST_F(DesktopWindow, CapturesAtAMultipleOfTheScreen) {
 TEST_F(DesktopWindow, PicturesAreDrawnAgainWhenTheirVersionChanges) {
     DesktopSession& s = open();
     Game& g = s.game();
-    Transform& cam = Camera::main()->gameObject().transform();
-    auto board = std::make_unique<GameObject>("Board");
-    MeshRenderer& r = board->addRenderer();
-    r.shape = Shape::Quad;
+    MeshRenderer& r = boardFacingTheCamera(3);
     r.material().unlit = true;
     PictureRef pic = Pictures::create(4, 4, "board");
     auto paint = [&](uint8_t red, uint8_t blue) {
@@ -289,46 +307,28 @@ TEST_F(DesktopWindow, PicturesAreDrawnAgainWhenTheirVersionChanges) {
     };
     paint(255, 0);
     r.material().picture = pic;
-    board->transform().setPosition(cam.position() + cam.forward() * 2.0f);
-    board->transform().setRotation(cam.rotation());
-    board->transform().setLocalScale(Vec3(3));
-    g.addRoot(std::move(board));
-    std::string file = g.options().dataDir + "/board.png";
-    Rect centre{260, 470, 20, 20};
-    desktoptest::Image img;
-    ASSERT_EQ(s.backend().saveFrame(g, file, 1), "");
-    ASSERT_TRUE(img.load(file));
-    EXPECT_GT(img.mean(centre).r, 0.9f);
+    EXPECT_GT(frameCentre().r, 0.9f);
     paint(0, 255);
-    ASSERT_EQ(s.backend().saveFrame(g, file, 1), "");
-    ASSERT_TRUE(img.load(file));
-    EXPECT_GT(img.mean(centre).r, 0.9f) << "unchanged version: the uploaded texture stays";
+    EXPECT_GT(frameCentre().r, 0.9f) << "unchanged version: the uploaded texture stays";
     ++pic->version;
-    ASSERT_EQ(s.backend().saveFrame(g, file, 1), "");
-    ASSERT_TRUE(img.load(file));
-    EXPECT_LT(img.mean(centre).r, 0.1f);
-    EXPECT_GT(img.mean(centre).b, 0.9f);
+    Color now = frameCentre();
+    EXPECT_LT(now.r, 0.1f);
+    EXPECT_GT(now.b, 0.9f);
     // A renderer switched off draws nothing.
     g.findAnyByPath("Board")->renderer()->enabled = false;
-    ASSERT_EQ(s.backend().saveFrame(g, file, 1), "");
-    ASSERT_TRUE(img.load(file));
-    EXPECT_GT(img.mean(centre).g, 0.3f) << "the scene behind shows again";
+    EXPECT_GT(frameCentre().g, 0.3f) << "the scene behind shows again";
 }
 
 // The driver keeps its own copy of every texture: a picture that can draw
 // its pixels again drops the second one, and gets them back when read.
 TEST_F(DesktopWindow, UploadedPicturesThatCanBeDrawnAgainDropTheirPixels) {
-    DesktopSession& s = open();
-    Game& g = s.game();
+    open();
     PictureRef sky = Pictures::get("ui-sky");  // drawn in code, on the home screen
     ASSERT_TRUE(sky);
     EXPECT_TRUE(sky->rgba.empty());
     EXPECT_EQ(sky->pixels().size(), static_cast<size_t>(sky->width) * sky->height * 4);
 
-    Transform& cam = Camera::main()->gameObject().transform();
-    auto board = std::make_unique<GameObject>("Board");
-    MeshRenderer& r = board->addRenderer();
-    r.shape = Shape::Quad;
+    MeshRenderer& r = boardFacingTheCamera(3);
     r.material().unlit = true;
     auto solid = [](uint8_t red, uint8_t blue) {
         std::vector<uint8_t> px(8 * 8 * 4, 255);
@@ -338,23 +338,13 @@ TEST_F(DesktopWindow, UploadedPicturesThatCanBeDrawnAgainDropTheirPixels) {
     PictureRef pic = Pictures::create(4, 4, "decoded");
     ASSERT_TRUE(loadImage(*pic, encodePng(8, 8, solid(255, 0))));
     r.material().picture = pic;
-    board->transform().setPosition(cam.position() + cam.forward() * 2.0f);
-    board->transform().setRotation(cam.rotation());
-    board->transform().setLocalScale(Vec3(3));
-    g.addRoot(std::move(board));
-    std::string file = g.options().dataDir + "/decoded.png";
-    Rect centre{260, 470, 20, 20};
-    desktoptest::Image img;
-    ASSERT_EQ(s.backend().saveFrame(g, file, 1), "");
-    ASSERT_TRUE(img.load(file));
-    EXPECT_GT(img.mean(centre).r, 0.9f);
+    EXPECT_GT(frameCentre().r, 0.9f);
     EXPECT_TRUE(pic->rgba.empty());
     // A new image over it is what shows and reads, not the dropped one.
     ASSERT_TRUE(loadImage(*pic, encodePng(8, 8, solid(0, 255))));
-    ASSERT_EQ(s.backend().saveFrame(g, file, 1), "");
-    ASSERT_TRUE(img.load(file));
-    EXPECT_LT(img.mean(centre).r, 0.1f);
-    EXPECT_GT(img.mean(centre).b, 0.9f);
+    Color now = frameCentre();
+    EXPECT_LT(now.r, 0.1f);
+    EXPECT_GT(now.b, 0.9f);
     EXPECT_EQ(pic->pixels(), solid(0, 255));
 }
 
@@ -576,16 +566,10 @@ TEST_F(DesktopWindow, AFrameLikeTheOneShownIsNeitherDrawnNorSwapped) {
     frames(5);
     EXPECT_EQ(s.backend().framesDrawn(), shown) << "the home screen stands still";
     // A change to the 3D scene, to the UI, or the window's own news draws again, once.
-    Transform& cam = Camera::main()->gameObject().transform();
-    auto board = std::make_unique<GameObject>("Board");
-    board->addRenderer().shape = Shape::Quad;
-    board->transform().setPosition(cam.position() + cam.forward() * 2.0f);
-    board->transform().setRotation(cam.rotation());
-    GameObject* b = board.get();
-    g.addRoot(std::move(board));
+    MeshRenderer& board = boardFacingTheCamera(1);
     frames(3);
     EXPECT_EQ(s.backend().framesDrawn(), shown + 1);
-    b->renderer()->material().color = {0, 0, 1, 1};
+    board.material().color = {0, 0, 1, 1};
     frames(3);
     EXPECT_EQ(s.backend().framesDrawn(), shown + 2);
     UIElement* label = nullptr;
