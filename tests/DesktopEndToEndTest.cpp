@@ -81,8 +81,10 @@ protected:
         env.push_back("DISPLAY=" + x->display());
         env.push_back("SDL_VIDEODRIVER=x11");
         game = std::make_unique<Process>(gameArgs(dir + "/data"), env, dir + "/out.txt");
-        // Wait for the window, then for the home screen in it.
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        // Wait for the window, then for the home screen in it. The waits end
+        // as soon as it is there; they are long because the whole suite runs
+        // in parallel and a loaded 2-core machine starts the game slowly.
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kPatience);
         while (window.empty() && std::chrono::steady_clock::now() < end && game->running()) {
             std::string out = run(x->display(), "xdotool search --onlyvisible --name '^Hollyvane$'");
             if (!out.empty())
@@ -90,9 +92,18 @@ protected:
             else
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        ASSERT_FALSE(window.empty()) << "no window appeared: " << readFile(dir + "/out.txt");
+        ASSERT_FALSE(window.empty()) << "no window appeared\n" << whereTheGameIs();
         L = homeLayout(540, 960);
-        ASSERT_TRUE(waitFor([&](const Image& img) { return static_cast<bool>(showsHome(img, L)); }, 30)) << lastProblem;
+        ASSERT_TRUE(waitFor([&](const Image& img) { return static_cast<bool>(showsHome(img, L)); }, kPatience)) << lastProblem << "\n"
+                                                                                                                << whereTheGameIs();
+    }
+    static constexpr int kPatience = 120;
+    // What the game printed and logged, and where each of its threads stands.
+    std::string whereTheGameIs() {
+        std::string s = "output: " + readFile(dir + "/out.txt") + "\nlog: " + readFile(dir + "/data/hollyvane.log");
+        if (game->running() && haveProgram("gdb"))
+            s += "\nthreads:\n" + run(x->display(), "gdb -batch -nx -p " + std::to_string(game->pid()) + " -ex 'thread apply all bt 25'");
+        return s;
     }
     // Polls window captures until the check holds or the time is up.
     template <class F>
@@ -137,21 +148,22 @@ protected:
 
 TEST_F(DesktopXvfb, ClickOnTheTrackControlOpensTheMap) {
     click(L.track.center());
-    EXPECT_TRUE(logSays("scene loaded: one", 20)) << readFile(dir + "/data/hollyvane.log");
+    EXPECT_TRUE(logSays("scene loaded: one", kPatience)) << readFile(dir + "/data/hollyvane.log");
 }
 
 TEST_F(DesktopXvfb, EscapeOpensTheQuitPromptAndNoClosesIt) {
     run(x->display(), "xdotool mousemove --window " + window + " 10 10 key Escape");
-    ASSERT_TRUE(waitFor([&](const Image& img) { return showsPrompt(img, L); }, 20)) << lastProblem;
+    ASSERT_TRUE(waitFor([&](const Image& img) { return showsPrompt(img, L); }, kPatience)) << lastProblem;
     // The prompt is modal: a click on the home screen's Countdown behind it does nothing.
     ASSERT_FALSE(L.prompt.box.contains(L.countdown.center()));
     click(L.countdown.center());
     EXPECT_FALSE(logSays("scene loaded: countdown", 1.5)) << readFile(dir + "/data/hollyvane.log");
     click(L.prompt.no.center());
-    EXPECT_TRUE(waitFor([&](const Image& img) { return !showsPrompt(img, L) && static_cast<bool>(showsHome(img, L)); }, 20)) << lastProblem;
+    EXPECT_TRUE(waitFor([&](const Image& img) { return !showsPrompt(img, L) && static_cast<bool>(showsHome(img, L)); }, kPatience))
+        << lastProblem;
     EXPECT_TRUE(game->running());
     click(L.countdown.center());  // closed, the same click opens the countdown
-    EXPECT_TRUE(logSays("scene loaded: countdown", 20)) << readFile(dir + "/data/hollyvane.log");
+    EXPECT_TRUE(logSays("scene loaded: countdown", kPatience)) << readFile(dir + "/data/hollyvane.log");
 }
 
 // Centres of controls in window pixels (top-left origin), from the same
@@ -187,26 +199,26 @@ SoccerPoints soccerPoints(int w, int h) {
 TEST_F(DesktopXvfb, FromTheVillageToAKickAgainstSanta) {
     SoccerPoints p = soccerPoints(540, 960);
     click(p.northPole);
-    ASSERT_TRUE(logSays("scene loaded: northpolemenu", 20));
+    ASSERT_TRUE(logSays("scene loaded: northpolemenu", kPatience));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     click(p.football);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     click(p.card);
-    ASSERT_TRUE(logSays("scene loaded: SoccerCharacterSelect", 20)) << readFile(dir + "/data/hollyvane.log");
+    ASSERT_TRUE(logSays("scene loaded: SoccerCharacterSelect", kPatience)) << readFile(dir + "/data/hollyvane.log");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     click(p.play);
-    ASSERT_TRUE(logSays("scene loaded: SoccerGamePlay", 20)) << readFile(dir + "/data/hollyvane.log");
+    ASSERT_TRUE(logSays("scene loaded: SoccerGamePlay", kPatience)) << readFile(dir + "/data/hollyvane.log");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     click(p.aim);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     click(p.shoot);
-    EXPECT_TRUE(logSays("santa dives to", 20)) << readFile(dir + "/data/hollyvane.log");
+    EXPECT_TRUE(logSays("santa dives to", kPatience)) << readFile(dir + "/data/hollyvane.log");
     EXPECT_TRUE(logSays("for a shot at 4", 1));
 }
 
 TEST_F(DesktopXvfb, ClosingTheWindowExitsCleanly) {
     ASSERT_TRUE(closeWindow(x->display(), std::stoul(window)));
-    EXPECT_EQ(game->wait(20), 0) << readFile(dir + "/out.txt");
+    EXPECT_EQ(game->wait(kPatience), 0) << readFile(dir + "/out.txt");
     EXPECT_TRUE(logSays("application quit", 1));
 }
 

@@ -141,7 +141,7 @@ XServer::XServer() {
     // Xvfb writes the display number it chose once it accepts clients.
     std::string num;
     pollfd p{fds[0], POLLIN, 0};
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < end && poll(&p, 1, 200) >= 0) {
         if (!(p.revents & (POLLIN | POLLHUP))) continue;
         char c;

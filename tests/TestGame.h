@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "backend/headless/CommandLine.h"
 #include "backend/headless/ScriptRunner.h"
@@ -18,11 +20,25 @@
 
 namespace hv::test {
 
+// The folders a test process made go when it ends, so that runs do not pile
+// up in the temp folder; HV_KEEP_TEST_DIRS=1 keeps them to look at.
+struct FreshDirs {
+    std::vector<std::filesystem::path> made;
+    pid_t owner = ::getpid();
+    ~FreshDirs() {
+        if (::getpid() != owner || std::getenv("HV_KEEP_TEST_DIRS")) return;  // a forked child's exit
+        std::error_code ec;
+        for (auto& p : made) std::filesystem::remove_all(p, ec);
+    }
+};
+
 inline std::string freshDir() {
+    static FreshDirs dirs;
     static int n = 0;
     auto base = std::filesystem::temp_directory_path() / ("hv-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base);
+    dirs.made.push_back(base);
     return base.string();
 }
 
