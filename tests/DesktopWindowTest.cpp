@@ -608,9 +608,10 @@ TEST_F(DesktopWindow, FramesFromTheStillLayersMatchDrawingInOrder) {
     mine.destroy();
 }
 
-// Over moving scenes the UI that stays put comes from its own layer: the
-// frames match drawing everything in order, while a score or a bar changes.
-TEST_F(DesktopWindow, UiLaidOverAMovingSceneMatchesDrawingInOrder) {
+// Over moving scenes the UI that stays put comes from its own layer, and the
+// shapes that stand still from the backdrop: the frames match drawing
+// everything in order, while a score or a bar changes and figures move.
+TEST_F(DesktopWindow, LayersOfAMovingSceneMatchDrawingInOrder) {
     DesktopSession& s = open();
     Game& g = s.game();
     gl::Target mine;
@@ -618,15 +619,48 @@ TEST_F(DesktopWindow, UiLaidOverAMovingSceneMatchesDrawingInOrder) {
     s.backend().target = mine.fbo;
     for (const char* scene : {"SoccerGamePlay", "runningReindeerScene", "danceScene"}) {
         g.requestLoad(scene);
-        int overlaid = 0;
+        int overlaid = 0, backdrop = 0;
         for (int check = 0; check < 4; ++check) {
             frames(9);
             overlaid += s.backend().drewUiFromOverlay();
+            backdrop += s.backend().drewFromBackdrop();
             // Premultiplying in the layer rounds differently by a level or two.
             EXPECT_EQ(offFromDrawingInOrder(mine, 2), 0) << scene << " after " << (check + 1) * 9 << " frames";
         }
         EXPECT_GE(overlaid, 3) << scene;
+        EXPECT_GE(backdrop, 3) << scene;
     }
+    s.backend().target = 0;
+    mine.destroy();
+}
+
+// A shape that stood still in the backdrop and starts to move is drawn where
+// it is now, in every frame while it moves and once it stops again; one
+// that only changes colour too.
+TEST_F(DesktopWindow, AShapeLeavingTheBackdropIsDrawnWhereItIsNow) {
+    DesktopSession& s = open();
+    Game& g = s.game();
+    gl::Target mine;
+    ASSERT_TRUE(mine.create(g.screen().width, g.screen().height));
+    s.backend().target = mine.fbo;
+    g.requestLoad("SoccerGamePlay");
+    frames(3);
+    MeshRenderer& board = boardFacingTheCamera(0.3f);
+    board.material().color = {1, 0, 0, 1};
+    Transform& t = g.findAnyByPath("Board")->transform();
+    frames(12);
+    ASSERT_TRUE(s.backend().drewFromBackdrop());
+    long before = s.backend().sceneRenderer().backdropsDrawn();
+    int backdrop = 0;
+    for (int f = 0; f < 20; ++f) {
+        if (f < 6) t.setPosition(t.position() + Camera::main()->gameObject().transform().right() * 0.05f);
+        if (f == 12) board.material().color = {0, 0, 1, 1};
+        frames(1);
+        backdrop += s.backend().drewFromBackdrop();
+        EXPECT_EQ(offFromDrawingInOrder(mine, 2), 0) << "frame " << f;
+    }
+    EXPECT_GE(backdrop, 8);
+    EXPECT_GE(s.backend().sceneRenderer().backdropsDrawn(), before + 2);  // without the board, and with it where it stopped
     s.backend().target = 0;
     mine.destroy();
 }

@@ -186,6 +186,7 @@ bool DesktopBackend::drawIfChanged(Game& game, int width, int height, float dt) 
         // the layer holds colour only.
         sceneLayer = sceneLayer_.is(width, height) || sceneLayer_.create(width, height, false);
         if (sceneLayer) {
+            scene_->dropBackdrop();
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             drawCalls_ = scene_->render();
             glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
@@ -201,7 +202,8 @@ bool DesktopBackend::drawIfChanged(Game& game, int width, int height, float dt) 
         sceneLayer_.destroy();
         uiLayer_.destroy();
         glBindFramebuffer(GL_FRAMEBUFFER, target);
-        drawCalls_ = scene_->render();
+        if (!backdrop) scene_->dropBackdrop();
+        drawCalls_ = scene_->render(backdrop);
         // The UI that stays put is laid over them from its own layer, and
         // only what changes (with whatever it passes under) is painted.
         UiPainter::Ranges back, front;

@@ -35,6 +35,9 @@ public:
     // Over a moving 3D scene, the UI that stays put comes from a layer (off
     // only to compare pictures).
     bool overlayUi = true;
+    // In a moving 3D scene, the shapes that stand still come from a layer too
+    // (off only to compare pictures).
+    bool backdrop = true;
 
     void pollInput(Game& game) override;
     void present(Game& game) override;
@@ -56,6 +59,8 @@ public:
     bool drewFromLayers() const { return fromLayers_; }
     // Whether the last frame drawn laid the UI that stays put from its layer.
     bool drewUiFromOverlay() const { return uiFromOverlay_; }
+    // Whether the last frame's still shapes came from the backdrop layer.
+    bool drewFromBackdrop() const { return scene_->usedBackdrop(); }
     int camerasDrawn() const { return scene_->camerasDrawn(); }
     SceneRenderer& sceneRenderer() { return *scene_; }
     AudioMixer& mixer() { return *mixer_; }

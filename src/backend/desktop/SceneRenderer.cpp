@@ -307,6 +307,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
 }
 
 SceneRenderer::~SceneRenderer() {
+    backdrop_.destroy();
     for (auto& [k, p] : programs_) glDeleteProgram(p.id);
     glDeleteProgram(trailProgram_);
     if (warmTexture_) glDeleteTextures(1, &warmTexture_);
@@ -412,6 +413,8 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
         float reach;
         Vec3 centre;
         Instance inst;
+        uint64_t id;
+        bool settled;
     };
     std::vector<Base> bases;
     bases.reserve(drawn.size());
@@ -454,8 +457,8 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
         // Round shapes get as many segments as keep their edges within a
         // pixel of round.
         int level = px < 5 ? 3 : px < 14 ? 2 : px < 40 ? 1 : 0;
-        bases.push_back(
-            {&meshes_.get(r.shape, r.smooth, level, fine), t.id, translucent, r.shape, mask, cull, reach, centre, makeInstance(model, r)});
+        bases.push_back({&meshes_.get(r.shape, r.smooth, level, fine), t.id, translucent, r.shape, mask, cull, reach, centre,
+                         makeInstance(model, r), o->id(), false});
     }
 
     // Every light set splits the instanced draws: the commonest few keep
@@ -476,6 +479,21 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
         for (Base& b : bases)
             if (std::find(kept.begin(), kept.end(), b.lights) == kept.end()) b.lights = all;
     }
+
+    // A shape drawn the same way for a few frames running is settled.
+    constexpr int kSettleFrames = 4;
+    ++prepared_;
+    for (Base& b : bases) {
+        Hasher look;
+        look.pod(b.mesh), look.pod(b.tex), look.pod(b.translucent), look.pod(b.lights), look.pod(b.cull);
+        look.add(&b.inst, sizeof b.inst);
+        Settling& st = settling_[b.id];
+        st.frames = st.seen + 1 == prepared_ && st.look == look.h ? st.frames + 1 : 0;
+        st.look = look.h;
+        st.seen = prepared_;
+        b.settled = st.frames >= kSettleFrames;
+    }
+    std::erase_if(settling_, [&](const auto& e) { return e.second.seen != prepared_; });
 
     float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     struct CamView {
@@ -512,9 +530,16 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
             if (culling_ && outsideFrustum(planes, b.centre, b.reach)) continue;
             bool lit = b.inst.emit[3] < 0.5f;
             uint8_t cull = b.cull && seenFromOutside(b.shape, b.inst.m, *v.cam, v.eye, v.ahead, v.nearReach) ? b.cull : 0;
-            (b.translucent ? ps.clear : ps.opaque).push_back({b.mesh, b.tex, b.lights, lit, cull, glm::distance(b.centre, v.eye), b.inst});
+            (b.translucent ? ps.clear : ps.opaque)
+                .push_back({b.mesh, b.tex, b.lights, lit, cull, b.settled, glm::distance(b.centre, v.eye), b.inst});
+            // In the order gathered: settling reorders the lists, not the picture.
+            hash.pod(b.translucent), hash.pod(b.mesh), hash.pod(b.tex), hash.pod(b.lights), hash.pod(cull);
+            hash.add(&b.inst, sizeof b.inst);
         }
+        // Settled shapes first, always: with or without the backdrop, shapes
+        // that meet at one depth are drawn in the same order.
         std::stable_sort(ps.opaque.begin(), ps.opaque.end(), [](const Item& a, const Item& b) {
+            if (a.settled != b.settled) return a.settled;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             if (a.tex != b.tex) return a.tex < b.tex;
             if (a.lit != b.lit) return a.lit < b.lit;
@@ -549,26 +574,58 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
         }
 
         hash.pod(ps.background), hash.pod(ps.clearColor), hash.add(ps.vp, sizeof ps.vp), hash.pod(ps.eye);
-        for (auto* list : {&ps.opaque, &ps.clear}) {
-            size_t n = list->size();
-            hash.pod(n);
-            for (const Item& it : *list) {
-                hash.pod(it.mesh), hash.pod(it.tex), hash.pod(it.lights), hash.pod(it.cull);
-                hash.add(&it.inst, sizeof it.inst);
-            }
-        }
         hash.add(ps.trail.data(), ps.trail.size() * sizeof(float));
         passes_.push_back(std::move(ps));
     }
+
+    // The backdrop holds every pass before the last and the last one's
+    // settled opaque shapes. It is worth keeping when all of that has stood
+    // still since the last frame and something is drawn over it.
+    Hasher back;
+    back.pod(width), back.pod(height);
+    back.add(lp_, sizeof lp_), back.add(ld_, sizeof ld_), back.add(lc_, sizeof lc_), back.add(ambient_, sizeof ambient_);
+    back.pod(fog_), back.add(fogColor_, sizeof fogColor_), back.pod(fogDensity_);
+    bool worth = !passes_.empty();
+    size_t settled = 0, unsettled = 0;
+    for (size_t pi = 0; pi < passes_.size() && worth; ++pi) {
+        const Pass& ps = passes_[pi];
+        bool lastPass = pi + 1 == passes_.size();
+        back.pod(ps.background), back.pod(ps.clearColor), back.add(ps.vp, sizeof ps.vp), back.pod(ps.eye);
+        for (const Item& it : ps.opaque) {
+            if (!it.settled) {
+                worth = lastPass;
+                ++unsettled;
+                continue;
+            }
+            ++settled;
+            back.pod(it.mesh), back.pod(it.tex), back.pod(it.lights), back.pod(it.cull), back.add(&it.inst, sizeof it.inst);
+        }
+        if (lastPass) {
+            unsettled += ps.clear.size() + ps.trail.size();
+        } else {
+            for (const Item& it : ps.clear) {
+                worth = worth && it.settled;
+                back.pod(it.mesh), back.pod(it.tex), back.add(&it.inst, sizeof it.inst);
+            }
+            worth = worth && ps.trail.empty();
+        }
+    }
+    worth = worth && settled > 0 && unsettled > 0;
+    uint64_t candidate = worth ? back.h | 1 : 0;
+    // A new backdrop waits for one more frame with the same one, so a camera
+    // on the move never draws one.
+    backdropKey_ = candidate && (candidate == backdropHeld_ || candidate == backdropCandidate_) ? candidate : 0;
+    backdropCandidate_ = candidate;
     return hash.h;
 }
 
-int SceneRenderer::render() {
+int SceneRenderer::render(bool backdrop) {
     glViewport(0, 0, width_, height_);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    if (backdrop) usedBackdrop_ = false;
     if (passes_.empty()) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -576,81 +633,156 @@ int SceneRenderer::render() {
     }
     glActiveTexture(GL_TEXTURE0);
     int calls = 0;
-    for (size_t pi = 0; pi < passes_.size(); ++pi) {
-        Pass& ps = passes_[pi];
-        int serial = ++passSerial_;
+    auto direct = [&] {
+        for (size_t pi = 0; pi < passes_.size(); ++pi) calls += renderPass(pi, Part::All);
+        glBindVertexArray(0);
+        return calls;
+    };
+    // Without the backdrop (a screenshot, say), its layer stays as it is.
+    if (!backdrop) return direct();
+    bool layered = backdropKey_ && !backdropBroken_;
+    bool redraw = layered && (backdropHeld_ != backdropKey_ || !backdrop_.is(width_, height_));
+    // One that would be drawn again two frames running is not worth a layer.
+    if (redraw && backdropRedrawn_) layered = false;
+    if (!layered) {
+        backdropRedrawn_ = false;
+        return direct();
+    }
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    size_t last = passes_.size() - 1;
+    backdropRedrawn_ = redraw;
+    if (redraw) {
+        if (!backdrop_.is(width_, height_) && !backdrop_.create(width_, height_, true)) {
+            backdropBroken_ = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+            return direct();
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, backdrop_.fbo);
+        for (size_t pi = 0; pi < last; ++pi) calls += renderPass(pi, Part::All);
+        calls += renderPass(last, Part::Settled);
+        backdropHeld_ = backdropKey_;
+        ++backdropsDrawn_;
+    }
+    // What moves is drawn over a copy of the backdrop in a frame of the same
+    // kind, which llvmpipe copies as memory; the window takes only its
+    // colour. Into the window, llvmpipe would copy depth by drawing it.
+    if (!work_.is(width_, height_) && !work_.create(width_, height_, true)) {
+        backdropBroken_ = true;
+        dropBackdrop();
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        return direct();
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, work_.fbo);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, work_.fbo);
+    calls += renderPass(last, Part::Unsettled);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, work_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBindVertexArray(0);
+    usedBackdrop_ = true;
+    return calls;
+}
+
+void SceneRenderer::dropBackdrop() {
+    backdrop_.destroy();
+    work_.destroy();
+    backdropHeld_ = 0;
+    backdropRedrawn_ = false;
+}
+
+int SceneRenderer::renderPass(size_t index, Part part) {
+    Pass& ps = passes_[index];
+    int calls = 0;
+    int serial = ++passSerial_;
+    if (part != Part::Unsettled) {
         if (ps.clearColor) {
             glClearColor(ps.background.r, ps.background.g, ps.background.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        // A program gets this pass's uniforms the first time it is used in it.
-        auto useFor = [&](Program& p) {
-            glUseProgram(p.id);
-            if (p.pass == serial) return;
-            p.pass = serial;
-            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, ps.vp);
-            glUniform3f(p.camPos, ps.eye.x, ps.eye.y, ps.eye.z);
-            glUniform1i(p.tex, 0);
-            glUniform3fv(p.ambient, 1, ambient_);
-            glUniform4fv(p.lightPos, 8, lp_);
-            glUniform4fv(p.lightDir, 8, ld_);
-            glUniform4fv(p.lightColor, 8, lc_);
-            glUniform3fv(p.fogColor, 1, fogColor_);
-            glUniform1f(p.fogScale, -fogDensity_ * fogDensity_ * 1.4426950f);
-        };
+    }
+    // A program gets this pass's uniforms the first time it is used in it.
+    auto useFor = [&](Program& p) {
+        glUseProgram(p.id);
+        if (p.pass == serial) return;
+        p.pass = serial;
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, ps.vp);
+        glUniform3f(p.camPos, ps.eye.x, ps.eye.y, ps.eye.z);
+        glUniform1i(p.tex, 0);
+        glUniform3fv(p.ambient, 1, ambient_);
+        glUniform4fv(p.lightPos, 8, lp_);
+        glUniform4fv(p.lightDir, 8, ld_);
+        glUniform4fv(p.lightColor, 8, lc_);
+        glUniform3fv(p.fogColor, 1, fogColor_);
+        glUniform1f(p.fogScale, -fogDensity_ * fogDensity_ * 1.4426950f);
+    };
 
-        auto flush = [&](std::vector<Item>& items, bool nearFirst, bool translucent) {
-            // Runs of one mesh, picture and shader go out together; near runs
-            // first so the depth test spares the far ones' pixels.
-            std::vector<std::pair<size_t, size_t>> runs;
-            for (size_t i = 0; i < items.size();) {
-                size_t j = i;
-                while (j < items.size() && items[j].mesh == items[i].mesh && items[j].tex == items[i].tex && items[j].lit == items[i].lit &&
-                       items[j].lights == items[i].lights && items[j].cull == items[i].cull)
-                    ++j;
-                runs.push_back({i, j});
-                i = j;
+    auto flush = [&](std::vector<Item>& items, bool nearFirst, bool translucent) {
+        // Runs of one mesh, picture and shader go out together; near runs
+        // first so the depth test spares the far ones' pixels.
+        std::vector<std::pair<size_t, size_t>> runs;
+        for (size_t i = 0; i < items.size();) {
+            size_t j = i;
+            while (j < items.size() && items[j].mesh == items[i].mesh && items[j].tex == items[i].tex && items[j].lit == items[i].lit &&
+                   items[j].lights == items[i].lights && items[j].cull == items[i].cull && items[j].settled == items[i].settled)
+                ++j;
+            runs.push_back({i, j});
+            i = j;
+        }
+        if (nearFirst)
+            std::stable_sort(runs.begin(), runs.end(), [&](auto& a, auto& b) {
+                const Item &x = items[a.first], &y = items[b.first];
+                return x.settled != y.settled ? x.settled : x.distance < y.distance;
+            });
+        for (auto [i, j] : runs) {
+            if (items[i].cull && culling_) {
+                glEnable(GL_CULL_FACE);
+                // The view turns our left-handed world into GL's right-handed one.
+                glFrontFace(items[i].cull == 1 ? GL_CW : GL_CCW);
+            } else {
+                glDisable(GL_CULL_FACE);
             }
-            if (nearFirst)
-                std::stable_sort(runs.begin(), runs.end(),
-                                 [&](auto& a, auto& b) { return items[a.first].distance < items[b.first].distance; });
-            for (auto [i, j] : runs) {
-                if (items[i].cull && culling_) {
-                    glEnable(GL_CULL_FACE);
-                    // The view turns our left-handed world into GL's right-handed one.
-                    glFrontFace(items[i].cull == 1 ? GL_CW : GL_CCW);
-                } else {
-                    glDisable(GL_CULL_FACE);
-                }
-                Program& p = variant(items[i], translucent);
-                useFor(p);
-                if (items[i].lit) {
-                    glUniform1i(p.lightMask, static_cast<GLint>(items[i].lights));
-                    // The loop over the lights stops after the last that
-                    // reaches it: llvmpipe runs a skipped one's terms anyway.
-                    glUniform1i(p.lightEnd, static_cast<GLint>(std::bit_width(items[i].lights)));
-                }
-                scratch_.resize((j - i) * 36);
-                for (size_t k = i; k < j; ++k) std::memcpy(&scratch_[(k - i) * 36], &items[k].inst, sizeof(Instance));
-                const GpuMesh& m = *items[i].mesh;
-                glBindVertexArray(m.vao);
-                glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
-                for (int a = 0; a < 9; ++a) {
-                    glEnableVertexAttribArray(3 + a);
-                    glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                          reinterpret_cast<void*>(static_cast<uintptr_t>(a * 4 * sizeof(float))));
-                    glVertexAttribDivisor(3 + a, 1);
-                }
-                glBindTexture(GL_TEXTURE_2D, items[i].tex);
-                glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
-                ++calls;
+            Program& p = variant(items[i], translucent);
+            useFor(p);
+            if (items[i].lit) {
+                glUniform1i(p.lightMask, static_cast<GLint>(items[i].lights));
+                // The loop over the lights stops after the last that
+                // reaches it: llvmpipe runs a skipped one's terms anyway.
+                glUniform1i(p.lightEnd, static_cast<GLint>(std::bit_width(items[i].lights)));
             }
-        };
-        glDisable(GL_BLEND);
+            scratch_.resize((j - i) * 36);
+            for (size_t k = i; k < j; ++k) std::memcpy(&scratch_[(k - i) * 36], &items[k].inst, sizeof(Instance));
+            const GpuMesh& m = *items[i].mesh;
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+            for (int a = 0; a < 9; ++a) {
+                glEnableVertexAttribArray(3 + a);
+                glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      reinterpret_cast<void*>(static_cast<uintptr_t>(a * 4 * sizeof(float))));
+                glVertexAttribDivisor(3 + a, 1);
+            }
+            glBindTexture(GL_TEXTURE_2D, items[i].tex);
+            glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+            ++calls;
+        }
+    };
+    glDisable(GL_BLEND);
+    if (part == Part::All) {
         flush(ps.opaque, true, false);
+    } else {
+        std::vector<Item> some;
+        for (const Item& it : ps.opaque)
+            if (it.settled == (part == Part::Settled)) some.push_back(it);
+        flush(some, true, false);
+    }
+    if (part != Part::Settled) {
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -672,7 +804,7 @@ int SceneRenderer::render() {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
     return calls;
 }
 

@@ -29,12 +29,21 @@ public:
     // Gathers the frame for a framebuffer of the given size; returns a
     // fingerprint of everything it would draw.
     uint64_t prepare(Game& game, int width, int height);
-    // Draws the prepared frame into the bound framebuffer; returns draw calls made.
-    int render();
+    // Draws the prepared frame into the bound framebuffer; returns draw calls
+    // made. With `backdrop`, the opaque shapes that have stood still for a few
+    // frames under a camera that stands still too are kept in a layer (colour
+    // and depth) copied in each frame, and only the rest is drawn over it.
+    int render(bool backdrop = false);
     int draw(Game& game, int width, int height) {
         prepare(game, width, height);
         return render();
     }
+    // Whether the last render came from the backdrop layer, and how many
+    // times that layer has been drawn.
+    bool usedBackdrop() const { return usedBackdrop_; }
+    // Frees the backdrop's layer (a scene that stands still needs none).
+    void dropBackdrop();
+    int backdropsDrawn() const { return backdropsDrawn_; }
     // Trails remember where their objects went; call once per game frame.
     void advanceTrails(Game& game);
     // Cameras drawn in the last prepared frame (ones hidden behind a later
@@ -60,6 +69,7 @@ public:
         uint32_t lights;  // bit i: light i can reach it; 0 and unlit: no lighting
         bool lit;
         uint8_t cull;  // 0: both sides drawn; 1: back faces culled; 2: the same, mirrored
+        bool settled;  // drawn the same way for the last few frames
         float distance;
         Instance inst;
     };
@@ -72,6 +82,8 @@ private:
         int pass = -1;  // the camera pass its uniforms were last set for
     };
     Program& variant(const Item& item, bool translucent);
+    enum class Part { All, Settled, Unsettled };
+    int renderPass(size_t index, Part part);
 
     struct Pass {
         Color background;
@@ -109,6 +121,20 @@ private:
     bool fog_ = false;
     int passSerial_ = 0;
     bool culling_ = true;
+    // How long each drawn object has looked the same, by object id.
+    struct Settling {
+        uint64_t look = 0;
+        int frames = 0;
+        uint64_t seen = 0;
+    };
+    std::unordered_map<uint64_t, Settling> settling_;
+    uint64_t prepared_ = 0;
+    // The backdrop: what the settled shapes of the prepared frame draw (0:
+    // no backdrop for this frame), and what the layer holds.
+    uint64_t backdropKey_ = 0, backdropHeld_ = 0, backdropCandidate_ = 0;
+    bool backdropRedrawn_ = false, usedBackdrop_ = false, backdropBroken_ = false;
+    int backdropsDrawn_ = 0;
+    gl::Target backdrop_, work_;
     int warmed_ = 0;
     GLuint warmTexture_ = 0;
 };
