@@ -619,6 +619,7 @@ TEST_F(DesktopWindow, LayersOfAMovingSceneMatchDrawingInOrder) {
     s.backend().target = mine.fbo;
     for (const char* scene : {"SoccerGamePlay", "runningReindeerScene", "danceScene"}) {
         g.requestLoad(scene);
+        frames(21);  // the backdrop waits for a third of a second of movement
         int overlaid = 0, backdrop = 0;
         for (int check = 0; check < 4; ++check) {
             frames(9);
@@ -648,7 +649,7 @@ TEST_F(DesktopWindow, AShapeLeavingTheBackdropIsDrawnWhereItIsNow) {
     MeshRenderer& board = boardFacingTheCamera(0.3f);
     board.material().color = {1, 0, 0, 1};
     Transform& t = g.findAnyByPath("Board")->transform();
-    frames(12);
+    frames(30);
     ASSERT_TRUE(s.backend().drewFromBackdrop());
     long before = s.backend().sceneRenderer().backdropsDrawn();
     int backdrop = 0;

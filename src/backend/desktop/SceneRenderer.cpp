@@ -307,7 +307,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {
 }
 
 SceneRenderer::~SceneRenderer() {
-    backdrop_.destroy();
+    dropBackdrop();
     for (auto& [k, p] : programs_) glDeleteProgram(p.id);
     glDeleteProgram(trailProgram_);
     if (warmTexture_) glDeleteTextures(1, &warmTexture_);
@@ -582,7 +582,7 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
     // settled opaque shapes. It is worth keeping when all of that has stood
     // still since the last frame and something is drawn over it.
     Hasher back;
-    back.pod(width), back.pod(height);
+    back.pod(width), back.pod(height), back.pod(textures_.uploads());  // a picture uploaded again keeps its name
     back.add(lp_, sizeof lp_), back.add(ld_, sizeof ld_), back.add(lc_, sizeof lc_), back.add(ambient_, sizeof ambient_);
     back.pod(fog_), back.add(fogColor_, sizeof fogColor_), back.pod(fogDensity_);
     bool worth = !passes_.empty();
@@ -640,7 +640,11 @@ int SceneRenderer::render(bool backdrop) {
     };
     // Without the backdrop (a screenshot, say), its layer stays as it is.
     if (!backdrop) return direct();
-    bool layered = backdropKey_ && !backdropBroken_;
+    // Its memory is taken once the scene has moved for a third of a second:
+    // a scene that only stirs now and then (a gift arriving) never takes it.
+    constexpr int kMovingFrames = 20;
+    ++movingFrames_;
+    bool layered = backdropKey_ && !backdropBroken_ && (backdrop_.is(width_, height_) || movingFrames_ >= kMovingFrames);
     bool redraw = layered && (backdropHeld_ != backdropKey_ || !backdrop_.is(width_, height_));
     // One that would be drawn again two frames running is not worth a layer.
     if (redraw && backdropRedrawn_) layered = false;
@@ -693,6 +697,7 @@ void SceneRenderer::dropBackdrop() {
     work_.destroy();
     backdropHeld_ = 0;
     backdropRedrawn_ = false;
+    movingFrames_ = 0;
 }
 
 int SceneRenderer::renderPass(size_t index, Part part) {

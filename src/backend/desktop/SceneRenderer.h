@@ -133,7 +133,7 @@ private:
     // no backdrop for this frame), and what the layer holds.
     uint64_t backdropKey_ = 0, backdropHeld_ = 0, backdropCandidate_ = 0;
     bool backdropRedrawn_ = false, usedBackdrop_ = false, backdropBroken_ = false;
-    int backdropsDrawn_ = 0;
+    int backdropsDrawn_ = 0, movingFrames_ = 0;
     gl::Target backdrop_, work_;
     int warmed_ = 0;
     GLuint warmTexture_ = 0;
