@@ -29,6 +29,18 @@ namespace {
 class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override { cl = desktoptest::offscreenWindowOptions(); }
+    void TearDown() override {
+        if (session) session->backend().target = 0;
+        own.destroy();
+    }
+    // Frames go into a framebuffer of the test's own (the window's stand-in),
+    // to be read back.
+    bool drawIntoOwnFrame() {
+        Game& g = session->game();
+        if (!own.create(g.screen().width, g.screen().height)) return false;
+        session->backend().target = own.fbo;
+        return true;
+    }
     DesktopSession& open() {
         session = std::make_unique<DesktopSession>(cl, SessionOptions{.vsync = false, .scripted = false});
         session->frame(1.0 / 60.0);
@@ -99,6 +111,7 @@ protected:
     }
     CommandLine cl;
     std::unique_ptr<DesktopSession> session;
+    gl::Target own;
 };
 
 TEST_F(DesktopWindow, OpensPortraitWithTheScreenEqualToTheDrawable) {
@@ -593,19 +606,14 @@ TEST_F(DesktopWindow, AFrameLikeTheOneShownIsNeitherDrawnNorSwapped) {
 // frames made from the still layers match drawing everything in order.
 TEST_F(DesktopWindow, FramesFromTheStillLayersMatchDrawingInOrder) {
     DesktopSession& s = open();
-    Game& g = s.game();
-    gl::Target mine;
-    ASSERT_TRUE(mine.create(g.screen().width, g.screen().height));
-    s.backend().target = mine.fbo;
+    ASSERT_TRUE(drawIntoOwnFrame());
     int layered = 0;
     for (int check = 0; check < 8; ++check) {
         frames(23);
         layered += s.backend().drewFromLayers();
-        EXPECT_EQ(offFromDrawingInOrder(mine, 1), 0) << "after " << (check + 1) * 23 << " frames";
+        EXPECT_EQ(offFromDrawingInOrder(own, 1), 0) << "after " << (check + 1) * 23 << " frames";
     }
     EXPECT_GE(layered, 6);
-    s.backend().target = 0;
-    mine.destroy();
 }
 
 // Over moving scenes the UI that stays put comes from its own layer, and the
@@ -614,9 +622,7 @@ TEST_F(DesktopWindow, FramesFromTheStillLayersMatchDrawingInOrder) {
 TEST_F(DesktopWindow, LayersOfAMovingSceneMatchDrawingInOrder) {
     DesktopSession& s = open();
     Game& g = s.game();
-    gl::Target mine;
-    ASSERT_TRUE(mine.create(g.screen().width, g.screen().height));
-    s.backend().target = mine.fbo;
+    ASSERT_TRUE(drawIntoOwnFrame());
     for (const char* scene : {"SoccerGamePlay", "runningReindeerScene", "danceScene"}) {
         g.requestLoad(scene);
         frames(21);  // the backdrop waits for a third of a second of movement
@@ -626,13 +632,11 @@ TEST_F(DesktopWindow, LayersOfAMovingSceneMatchDrawingInOrder) {
             overlaid += s.backend().drewUiFromOverlay();
             backdrop += s.backend().drewFromBackdrop();
             // Premultiplying in the layer rounds differently by a level or two.
-            EXPECT_EQ(offFromDrawingInOrder(mine, 2), 0) << scene << " after " << (check + 1) * 9 << " frames";
+            EXPECT_EQ(offFromDrawingInOrder(own, 2), 0) << scene << " after " << (check + 1) * 9 << " frames";
         }
         EXPECT_GE(overlaid, 3) << scene;
         EXPECT_GE(backdrop, 3) << scene;
     }
-    s.backend().target = 0;
-    mine.destroy();
 }
 
 // A shape that stood still in the backdrop and starts to move is drawn where
@@ -641,9 +645,7 @@ TEST_F(DesktopWindow, LayersOfAMovingSceneMatchDrawingInOrder) {
 TEST_F(DesktopWindow, AShapeLeavingTheBackdropIsDrawnWhereItIsNow) {
     DesktopSession& s = open();
     Game& g = s.game();
-    gl::Target mine;
-    ASSERT_TRUE(mine.create(g.screen().width, g.screen().height));
-    s.backend().target = mine.fbo;
+    ASSERT_TRUE(drawIntoOwnFrame());
     g.requestLoad("SoccerGamePlay");
     frames(3);
     MeshRenderer& board = boardFacingTheCamera(0.3f);
@@ -658,12 +660,10 @@ TEST_F(DesktopWindow, AShapeLeavingTheBackdropIsDrawnWhereItIsNow) {
         if (f == 12) board.material().color = {0, 0, 1, 1};
         frames(1);
         backdrop += s.backend().drewFromBackdrop();
-        EXPECT_EQ(offFromDrawingInOrder(mine, 2), 0) << "frame " << f;
+        EXPECT_EQ(offFromDrawingInOrder(own, 2), 0) << "frame " << f;
     }
     EXPECT_GE(backdrop, 8);
     EXPECT_GE(s.backend().sceneRenderer().backdropsDrawn(), before + 2);  // without the board, and with it where it stopped
-    s.backend().target = 0;
-    mine.destroy();
 }
 
 // Leaving out shapes out of view and the back faces of closed shapes changes
