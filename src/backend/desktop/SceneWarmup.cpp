@@ -4,7 +4,7 @@
 // cold shader cache), which a scene's first frame paid once for every kind
 // of draw it makes. Drawing each variant once with the state render() gives
 // it, with every vertex outside the view, on frames nobody waits on, moves
-// that cost out of the switches; so does one small copy like the backdrop's.
+// that cost out of the switches.
 #include <vector>
 
 #include "backend/desktop/SceneRenderer.h"
@@ -15,25 +15,9 @@ bool SceneRenderer::warmUp(GLuint framebuffer) {
     // Every program render() can pick: lit, fog, translucent, and a
     // picture. llvmpipe builds pictures whose sides are not powers of two
     // (few of them) their own variants, which their first use still pays.
-    constexpr int kAll = 17;
+    constexpr int kAll = 16;
     if (warmed_ >= kAll) return false;
     int step = warmed_++;
-    if (step == 16) {
-        // The backdrop's frame copied into the window: llvmpipe draws the
-        // copy with a shader of its own, built at the first one. A corner of
-        // 4 x 4 pixels copied out and back in builds it and leaves it as it was.
-        gl::Target small;
-        if (small.create(4, 4, false)) {
-            for (bool in : {false, true}) {
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, in ? small.fbo : framebuffer);
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, in ? framebuffer : small.fbo);
-                glBlitFramebuffer(0, 0, 4, 4, 0, 0, 4, 4, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            }
-            small.destroy();
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        return true;
-    }
     bool lit = step & 1, fog = step & 2, translucent = step & 4, textured = step & 8;
 
     if (textured && !warmTexture_) {
