@@ -104,7 +104,8 @@ TEST_F(MakerServer, FirstStartRegistersAndReportsSecondStartOnlyReports) {
 TEST_F(MakerServer, RegistrationAddressCarriesEscapedValuesInOrder) {
     auto g = game();
     ASSERT_EQ(g->run("load northpole"), "");
-    Json http = pump(*g, 2, "php?");
+    // The app-start report and the push-token uploads may finish first.
+    Json http = pump(*g, 1, "saveuserinfo");
     EXPECT_EQ(
         urls(http, "saveuserinfo"),
         (std::vector<std::string>{base() + "saveuserinfo.php?pushtoken=&uniqueplayerid=dev%20id%2F1"
