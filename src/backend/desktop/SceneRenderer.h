@@ -41,9 +41,9 @@ public:
     // Whether the last render came from the backdrop layer, and how many
     // times that layer has been drawn.
     bool usedBackdrop() const { return usedBackdrop_; }
+    int backdropsDrawn() const { return backdropsDrawn_; }
     // Frees the backdrop's layer (a scene that stands still needs none).
     void dropBackdrop();
-    int backdropsDrawn() const { return backdropsDrawn_; }
     // Trails remember where their objects went; call once per game frame.
     void advanceTrails(Game& game);
     // Cameras drawn in the last prepared frame (ones hidden behind a later
