@@ -80,6 +80,11 @@ protected:
         auto env = kQuietEnv;
         env.push_back("DISPLAY=" + x->display());
         env.push_back("SDL_VIDEODRIVER=x11");
+        // No session bus: without one, the window system's input-method
+        // setup forks to launch a bus while the game's start-up workers run,
+        // and under the sanitizers that child can hang on an allocator lock
+        // before it execs, leaving the game waiting on it for good.
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/hollyvane-tests-have-no-bus");
         game = std::make_unique<Process>(gameArgs(dir + "/data"), env, dir + "/out.txt");
         // Wait for the window, then for the home screen in it. The waits end
         // as soon as it is there; they are long because the whole suite runs
@@ -101,8 +106,11 @@ protected:
     // What the game printed and logged, and where each of its threads stands.
     std::string whereTheGameIs() {
         std::string s = "output: " + readFile(dir + "/out.txt") + "\nlog: " + readFile(dir + "/data/hollyvane.log");
-        if (game->running() && haveProgram("gdb"))
-            s += "\nthreads:\n" + run(x->display(), "gdb -batch -nx -p " + std::to_string(game->pid()) + " -ex 'thread apply all bt 25'");
+        if (game->running() && haveProgram("gdb")) {
+            std::string pid = std::to_string(game->pid());
+            s += "\nthreads:\n" + run(x->display(), "gdb -batch -nx -p " + pid + " -ex 'thread apply all bt 25'");
+            s += "\nchild processes:\n" + run(x->display(), "ps -o pid=,stat=,wchan:20=,args= --ppid " + pid);
+        }
         return s;
     }
     // Polls window captures until the check holds or the time is up.
