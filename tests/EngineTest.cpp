@@ -368,6 +368,22 @@ TEST(Input, TouchPhasesAndButtonClicks) {
     g.find("Canvas/Go")->ui()->interactable = false;
     EXPECT_EQ(g.run("tap 540 960"), "");
     EXPECT_EQ(g.probe().bumps, 5);
+
+    // A slow frame finds a click and the move and click after it queued: the
+    // release still counts where it happened, and the next press where it did.
+    g.find("Canvas/Go")->ui()->interactable = true;
+    for (Vec2 p : {Vec2(540, 960), Vec2(10, 10)}) {
+        in.mouseMove(p);
+        in.mouseButton(0, true, p);
+        in.mouseButton(0, false, p);
+    }
+    g.frames(2);
+    EXPECT_EQ(g.probe().bumps, 10);
+    EXPECT_EQ(Input::mousePosition(), Vec2(540, 960));
+    g.frames(1);
+    EXPECT_EQ(Input::mousePosition(), Vec2(10, 10));
+    g.frames(2);
+    EXPECT_EQ(g.probe().bumps, 10);
 }
 
 TEST(Input, KeysGoDownOnceAndStayHeld) {

@@ -47,13 +47,17 @@ void InputState::beginFrame() {
     for (auto& f : fingers_) touches_.push_back({f.id, f.pos, f.delta, f.phase});
 
     for (int b = 0; b < 3; ++b) rawDown_[b] = rawUp_[b] = false;
-    // One button change per frame; moves are applied at once.
+    // One button change per frame; the moves before it are applied at once,
+    // those after it wait: a slow frame that finds a click and the move to
+    // the next one queued must see the release where it happened.
     bool changed[3] = {false, false, false};
+    bool anyChanged = false;
     while (!pendingMouse_.empty()) {
         auto e = pendingMouse_.front();
+        if (e.button < 0 && anyChanged) break;
         if (e.button >= 0 && e.button < 3) {
             if (changed[e.button]) break;
-            changed[e.button] = true;
+            changed[e.button] = anyChanged = true;
             if (e.down && !rawHeld_[e.button]) rawDown_[e.button] = true;
             if (!e.down && rawHeld_[e.button]) rawUp_[e.button] = true;
             rawHeld_[e.button] = e.down;
