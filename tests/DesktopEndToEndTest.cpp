@@ -1,6 +1,7 @@
 // The real game binary in a real window: through a script on the offscreen
 // driver, and under Xvfb with clicks and keys from xdotool, like a person.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -207,21 +208,25 @@ SoccerPoints soccerPoints(int w, int h) {
 TEST_F(DesktopXvfb, FromTheVillageToAKickAgainstSanta) {
     SoccerPoints p = soccerPoints(540, 960);
     click(p.northPole);
-    ASSERT_TRUE(logSays("scene loaded: northpolemenu", kPatience));
+    ASSERT_TRUE(logSays("scene loaded: northpolemenu", kPatience)) << whereTheGameIs();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     click(p.football);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     click(p.card);
-    ASSERT_TRUE(logSays("scene loaded: SoccerCharacterSelect", kPatience)) << readFile(dir + "/data/hollyvane.log");
+    ASSERT_TRUE(logSays("scene loaded: SoccerCharacterSelect", kPatience)) << whereTheGameIs();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     click(p.play);
-    ASSERT_TRUE(logSays("scene loaded: SoccerGamePlay", kPatience)) << readFile(dir + "/data/hollyvane.log");
+    ASSERT_TRUE(logSays("scene loaded: SoccerGamePlay", kPatience)) << whereTheGameIs();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The game is held still while both are clicked, as a frame slower
+    // than the player's hand would find them: the aim (taken on release)
+    // and the shot come in one batch of window events.
+    kill(game->pid(), SIGSTOP);
     click(p.aim);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     click(p.shoot);
-    EXPECT_TRUE(logSays("santa dives to", kPatience)) << readFile(dir + "/data/hollyvane.log");
-    EXPECT_TRUE(logSays("for a shot at 4", 1));
+    kill(game->pid(), SIGCONT);
+    EXPECT_TRUE(logSays("santa dives to", kPatience)) << whereTheGameIs();
+    EXPECT_TRUE(logSays("for a shot at 4", 1)) << whereTheGameIs();
 }
 
 TEST_F(DesktopXvfb, ClosingTheWindowExitsCleanly) {
