@@ -48,7 +48,6 @@ layout(location = 9) in vec4 iN2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iEmit;
 uniform mat4 uViewProj;
-uniform float uZero;
 )";
     s += kUniforms;
     s += R"(out vec3 vWorld;
@@ -98,22 +97,18 @@ void main() {
 )";
         s += "    vLight = light;\n";
     } else {
-        // Not a constant: the linker would fold one into the fragment
-        // shader and drop the input, and unlit draws would get a layout of
-        // their own again (see fragmentSource).
-        s += "    vLight = iEmit.rgb * uZero;\n";
+        s += "    vLight = vec3(0.0);\n";
     }
     s += "}\n";
     return s;
 }
 
-// The fragment shader for one need: unlit and fogless draws do none of its
-// work. Untextured ones still read the picture's coordinates, times uZero
+// The fragment shader for one need: unlit and fogless draws carry none of
+// it. Untextured ones still read the picture's coordinates, times uZero
 // (always 0): llvmpipe compiles, and never caches on disk, a triangle set-up
 // routine for each layout of a fragment shader's inputs, several
 // milliseconds of the first frame apiece, and this way a picture does not
-// make a layout of its own. Unlit ones read the light and the glow the same
-// way, so lit and unlit draws of one frame share a routine.
+// make a layout of its own.
 std::string fragmentSource(bool lit, bool fog, bool textured, bool translucent) {
     std::string s = R"(#version 330 core
 in vec3 vWorld;
@@ -142,7 +137,7 @@ void main() {
     if (lit) {
         s += "    col = base.rgb * vLight + vEmit.rgb;\n";
     } else {
-        s += "    col = base.rgb + (vLight + vEmit.rgb) * uZero;\n";
+        s += "    col = base.rgb;\n";
     }
     if (fog)
         // exp(-(distance * density)^2), without the square root
