@@ -1,7 +1,7 @@
 // Seeded monkey input across every scene: random taps, swipes, keys and scene
 // loads (never the quit prompt's Yes). Nothing may throw, and memory at the end
 // stays near its level after the first round of scenes. Run longer with
-// HV_MONKEY_FRAMES (see the README).
+// HV_MONKEY_FRAMES (see docs/testing.md).
 #include <gtest/gtest.h>
 
 #include <cstdlib>

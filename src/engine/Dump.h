@@ -1,5 +1,5 @@
 #pragma once
-// The game's state as one JSON object (see the README's "dump" section).
+// The game's state as one JSON object (see docs/scripting.md).
 #include <nlohmann/json.hpp>
 
 namespace hv {

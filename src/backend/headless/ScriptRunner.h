@@ -1,6 +1,6 @@
 #pragma once
 // Runs a script of input and checks against a running game, one command a
-// line (the README lists them). A script error stops the run with a one-line
+// line (docs/scripting.md lists them). A script error stops the run with a one-line
 // reason.
 #include <functional>
 #include <istream>
