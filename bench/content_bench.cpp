@@ -2,7 +2,7 @@
 // the window pays the first time it shows one; headless runs never do).
 #include <benchmark/benchmark.h>
 
-#include "common/GameComponents.h"
+#include "GameComponents.h"
 #include "engine/ContentLibrary.h"
 #include "platform/Registry.h"
 

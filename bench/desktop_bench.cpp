@@ -35,7 +35,7 @@
 #include "SceneList.h"
 #include "backend/desktop/DesktopSession.h"
 #include "backend/desktop/Gl.h"
-#include "common/GameComponents.h"
+#include "GameComponents.h"
 #include "platform/Registry.h"
 
 namespace {

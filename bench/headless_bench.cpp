@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "SceneList.h"
-#include "common/GameComponents.h"
+#include "GameComponents.h"
 #include "engine/Game.h"
-#include "games/SantaDanceSceneManager.h"
+#include "games/dance/SantaDanceSceneManager.h"
 #include "platform/Registry.h"
 #include "platform/Store.h"
 #include "platform/Time.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "common/GameComponents.h"
+#include "GameComponents.h"
 #include "engine/Game.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"

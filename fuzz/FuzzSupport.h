@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "common/GameComponents.h"
+#include "GameComponents.h"
 #include "engine/Game.h"
 #include "engine/LogSink.h"
 #include "platform/Registry.h"

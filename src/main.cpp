@@ -7,7 +7,7 @@
 #include "backend/headless/AssetsLocation.h"
 #include "backend/headless/CommandLine.h"
 #include "backend/headless/HeadlessMain.h"
-#include "common/GameComponents.h"
+#include "GameComponents.h"
 #include "engine/LogSink.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"

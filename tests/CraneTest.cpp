@@ -12,8 +12,8 @@
 #include "platform/Store.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
-#include "workshop/craneSceneManager.h"
-#include "workshop/craneSceneScoreCounter.h"
+#include "workshop/crane/craneSceneManager.h"
+#include "workshop/crane/craneSceneScoreCounter.h"
 
 using namespace hv;
 

@@ -47,7 +47,8 @@ FolderGraph folderGraph(const fs::path& src) {
 std::vector<std::string> problems(const FolderGraph& g) {
     const std::set<std::string> engineSide = {"platform", "engine", "backend"};
     auto allowed = [&](const std::string& from, const std::string& to) {
-        if (from == "platform" || from == "common") return to == "platform" || to == "common";
+        if (from == "platform") return false;  // the interface stands on its own
+        if (from == "common") return to == "platform";
         if (from == "engine") return to == "platform";
         if (from == "backend") return to == "platform" || to == "engine";
         return !engineSide.count(to) || to == "platform";  // game folders
@@ -108,10 +109,15 @@ TEST(IncludeGraph, LoopsAndEngineIncludesFromGameCodeAreFound) {
     write("tracker/Map.h", "#include <vector>\n  #include \"app/Share.h\"\n");
     write("app/Share.h", "#pragma once\n");
     write("seasonal/Tree.cpp", "#include \"engine/Game.h\"\n// #include \"backend/x.h\" is only a comment\n");
+    // Shared game code stays below the games, and the interface below both.
+    write("platform/Store.h", "#include \"common/Calendar.h\"\n");
+    write("common/Calendar.h", "#include \"app/Share.h\"\n");
     auto p = problems(folderGraph(src));
     fs::remove_all(src);
     std::string all = joined(p);
-    ASSERT_EQ(p.size(), 2u) << all;
+    ASSERT_EQ(p.size(), 5u) << all;  // those two also close a loop through platform/
+    EXPECT_NE(all.find("platform/ must not include common/ (platform/Store.h)"), std::string::npos) << all;
+    EXPECT_NE(all.find("common/ must not include app/ (common/Calendar.h)"), std::string::npos) << all;
     EXPECT_NE(all.find("loop: app -> tracker -> app (tracker/Map.h)"), std::string::npos) << all;
     EXPECT_NE(all.find("seasonal/ must not include engine/ (seasonal/Tree.cpp)"), std::string::npos) << all;
 }

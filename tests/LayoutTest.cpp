@@ -9,6 +9,7 @@
 #include "app/TouchGoMainMenuCS.h"
 #include "engine/ModalPanels.h"
 #include "platform/UI.h"
+#include "workshop/frame/WorkshopGame.h"
 
 using namespace hv;
 
@@ -123,9 +124,9 @@ TEST(Layout, GameScreensAndPanelsKeepControlsApartOnScreenAndReadable) {
         {"SoccerGamePlay", "message", "", {"Canvas/MessageBox"}},
         {"SoccerGamePlay", "quit prompt", "press Canvas/QuitButton\nframes 1", {}},
     };
-    const char* workshops[] = {"packingGiftsScene", "wrappingGiftsScene", "santaSackScene", "craneScene", "runningReindeerScene"};
     std::vector<Case> all(std::begin(cases), std::end(cases));
-    for (const char* w : workshops) {
+    for (const WorkshopGame* game : WorkshopGames::chain()) {
+        const char* w = game->scene.c_str();
         all.push_back({w, "startup message", "", {}});
         all.push_back({w, "playing", "seconds 5.5", {}});
         all.push_back({w, "paused", "seconds 5.5\npress Canvas/PauseButton\nframes 40", {}});

@@ -8,9 +8,9 @@
 #include "platform/Audio.h"
 #include "platform/Store.h"
 #include "platform/Time.h"
-#include "workshop/ReindeerSceneCarrot.h"
-#include "workshop/ReindeerSceneManager.h"
-#include "workshop/RunningSanta.h"
+#include "workshop/reindeer/ReindeerSceneCarrot.h"
+#include "workshop/reindeer/ReindeerSceneManager.h"
+#include "workshop/reindeer/RunningSanta.h"
 
 using namespace hv;
 

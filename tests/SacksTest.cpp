@@ -13,10 +13,10 @@
 #include "platform/Store.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
-#include "workshop/SantaSackSceneConveyorBox.h"
-#include "workshop/SantaSackSceneManager.h"
-#include "workshop/SantaSackSceneOpenSack.h"
-#include "workshop/santaSackSceneGiftDestroyer.h"
+#include "workshop/sacks/SantaSackSceneConveyorBox.h"
+#include "workshop/sacks/SantaSackSceneManager.h"
+#include "workshop/sacks/SantaSackSceneOpenSack.h"
+#include "workshop/sacks/santaSackSceneGiftDestroyer.h"
 
 using namespace hv;
 

@@ -8,9 +8,9 @@
 #include <set>
 
 #include "TestGame.h"
-#include "games/CharacterSelect.h"
-#include "games/FootballScript.h"
-#include "games/SantaControls.h"
+#include "games/soccer/CharacterSelect.h"
+#include "games/soccer/FootballScript.h"
+#include "games/soccer/SantaControls.h"
 #include "platform/Animator.h"
 #include "platform/Physics.h"
 #include "platform/Renderer.h"

@@ -4,7 +4,7 @@
 
 #include "TestGame.h"
 #include "engine/services/DesktopRequests.h"
-#include "games/CharacterSelect.h"
+#include "games/soccer/CharacterSelect.h"
 #include "platform/Store.h"
 #include "platform/UI.h"
 

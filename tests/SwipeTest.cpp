@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TestGame.h"
-#include "games/SwipeManager.h"
+#include "common/input/SwipeManager.h"
 #include "platform/Time.h"
 
 using namespace hv;

@@ -13,7 +13,7 @@
 
 #include "backend/headless/CommandLine.h"
 #include "backend/headless/ScriptRunner.h"
-#include "common/GameComponents.h"
+#include "GameComponents.h"
 #include "engine/Dump.h"
 #include "engine/Game.h"
 #include "platform/Registry.h"

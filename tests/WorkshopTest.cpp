@@ -4,7 +4,7 @@
 
 #include "TestGame.h"
 #include "app/PlayerPrefsManager.h"
-#include "games/DragAndDrop.h"
+#include "common/input/DragAndDrop.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
@@ -13,11 +13,11 @@
 #include "platform/Store.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
-#include "workshop/CatchingBox.h"
-#include "workshop/DropCounter.h"
-#include "workshop/PackingGiftsSceneManager.h"
-#include "workshop/PackingGiftsSceneScoreUpdater.h"
-#include "workshop/WrappingGiftsSceneManager.h"
+#include "workshop/packing/CatchingBox.h"
+#include "workshop/frame/DropCounter.h"
+#include "workshop/packing/PackingGiftsSceneManager.h"
+#include "workshop/packing/PackingGiftsSceneScoreUpdater.h"
+#include "workshop/wrapping/WrappingGiftsSceneManager.h"
 
 using namespace hv;
 

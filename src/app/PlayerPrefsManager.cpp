@@ -21,45 +21,45 @@ void PlayerPrefsManager::start() {
               std::to_string(s.sledgeCount));
 }
 
+namespace {
+// Set once when the components are registered and only read afterwards.
+std::vector<PlayerPrefsManager::ChainLink>& chainTable() {
+    static std::vector<PlayerPrefsManager::ChainLink> links;
+    return links;
+}
+}  // namespace
+
+void PlayerPrefsManager::setChain(std::vector<ChainLink> links) { chainTable() = std::move(links); }
+const std::vector<PlayerPrefsManager::ChainLink>& PlayerPrefsManager::chain() { return chainTable(); }
+
+// Counts first, then flags: the store's rows keep the order they always had.
 void PlayerPrefsManager::loadPlayerPrefs() {
-    auto& s = S();
-    s.packedGiftsCount = Store::getInt("packedGiftsCount", 0);
-    s.wrappedGiftsCount = Store::getInt("wrappedGiftsCount", 0);
-    s.sackCount = Store::getInt("sackCount", 0);
-    s.sledgeCount = Store::getInt("sledgeCount", 0);
-    loadFlag("wrappingGiftsSceneIsUnlocked", s.wrappingGiftsSceneIsUnlocked);
-    loadFlag("santaSantaSackSceneIsUnlocked", s.santaSantaSackSceneIsUnlocked);
-    loadFlag("craneSceneIsUnlocked", s.craneSceneIsUnlocked);
-    loadFlag("reindeerSceneIsUnlocked", s.reindeerSceneIsUnlocked);
+    for (auto& l : chain())
+        if (l.countKey) l.count() = Store::getInt(l.countKey, 0);
+    for (auto& l : chain())
+        if (l.unlockKey) loadFlag(l.unlockKey, *l.unlocked());
 }
 
 void PlayerPrefsManager::savePlayerPrefs() {
-    auto& s = S();
-    Store::setInt("packedGiftsCount", s.packedGiftsCount);
-    Store::setInt("wrappedGiftsCount", s.wrappedGiftsCount);
-    Store::setInt("sackCount", s.sackCount);
-    Store::setInt("sledgeCount", s.sledgeCount);
-    Store::setInt("wrappingGiftsSceneIsUnlocked", s.wrappingGiftsSceneIsUnlocked ? 1 : 0);
-    Store::setInt("santaSantaSackSceneIsUnlocked", s.santaSantaSackSceneIsUnlocked ? 1 : 0);
-    Store::setInt("craneSceneIsUnlocked", s.craneSceneIsUnlocked ? 1 : 0);
-    Store::setInt("reindeerSceneIsUnlocked", s.reindeerSceneIsUnlocked ? 1 : 0);
+    for (auto& l : chain())
+        if (l.countKey) Store::setInt(l.countKey, l.count());
+    for (auto& l : chain())
+        if (l.unlockKey) Store::setInt(l.unlockKey, *l.unlocked() ? 1 : 0);
 }
 
 void PlayerPrefsManager::endCycle() {
     Store::setInt("time", Store::getInt("time", 1) + 1);
-    auto& s = S();
-    s.packedGiftsCount = s.wrappedGiftsCount = s.sackCount = s.sledgeCount = 0;
-    s.wrappingGiftsSceneIsUnlocked = s.santaSantaSackSceneIsUnlocked = s.craneSceneIsUnlocked = s.reindeerSceneIsUnlocked = false;
+    for (auto& l : chain()) {
+        if (l.countKey) l.count() = 0;
+        if (l.unlockKey) *l.unlocked() = false;
+    }
     savePlayerPrefs();
 }
 
 std::string PlayerPrefsManager::currentChainGame() {
-    auto& s = S();
-    if (!s.wrappingGiftsSceneIsUnlocked) return "packingGiftsScene";
-    if (!s.santaSantaSackSceneIsUnlocked) return "wrappingGiftsScene";
-    if (!s.craneSceneIsUnlocked) return "santaSackScene";
-    if (!s.reindeerSceneIsUnlocked) return "craneScene";
-    return "runningReindeerScene";
+    for (auto& l : chain())
+        if (l.unlocked && !*l.unlocked()) return l.scene;
+    return chain().empty() ? std::string() : chain().back().scene;
 }
 
 void PlayerPrefsManager::recordAdMoment() {

@@ -3,6 +3,7 @@
 // process and mirrored in the progress store.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Registry.h"
@@ -24,6 +25,18 @@ public:
         float intervalBWads = 90;
     };
     static Statics& S() { return statics<Statics>(); }
+
+    // One game of the workshop chain as the store sees it. The workshop hands
+    // in its table once at registration, so this code never names the games.
+    struct ChainLink {
+        std::string scene;
+        const char* countKey = nullptr;   // null: the count is not stored
+        const char* unlockKey = nullptr;  // null: winning ends the pass
+        int32_t& (*count)() = nullptr;
+        bool* (*unlocked)() = nullptr;    // the next game's flag
+    };
+    static void setChain(std::vector<ChainLink> links);
+    static const std::vector<ChainLink>& chain();
 
     void start() override;
 

@@ -9,7 +9,7 @@
 #include "app/ScreenLoggerScript.h"
 #include "app/TouchGoMainMenuCS.h"
 #include "app/UIScript.h"
-#include "common/GameComponents.h"
+#include "GameComponents.h"
 
 namespace hv {
 

@@ -1,4 +1,4 @@
-#include "common/GameComponents.h"
+#include "GameComponents.h"
 #include "platform/Registry.h"
 #include "tracker/BillboardLaub.h"
 #include "tracker/CameraScriptEarth.h"

@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "app/PlayerPrefsManager.h"
-#include "common/GameComponents.h"
+#include "GameComponents.h"
 #include "engine/Game.h"
 #include "engine/SqliteStore.h"
 #include "platform/Registry.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/GameComponents.h"
+#include "GameComponents.h"
 #include "platform/Picture.h"
 #include "platform/Registry.h"
 
