@@ -6,6 +6,7 @@
 #include <iostream>
 #include <regex>
 
+#include "backend/headless/ScriptRunner.h"
 #include "engine/NumberText.h"
 #include "platform/Settings.h"
 
@@ -92,6 +93,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
     for (auto& e : Settings::all())
         footer += "  " + e.key + " = " + (e.secret ? (e.defaultValue.empty() ? "\"\"" : "[redacted]") : "\"" + e.defaultValue + "\"") +
                   "\n      " + e.help + "\n";
+    footer += "\nScript commands (--script FILE: one a line; docs/scripting.md has the details):\n" + ScriptRunner::help();
     app.footer(footer);
     try {
         app.parse(argc, argv);

@@ -1,5 +1,6 @@
 #include "backend/headless/ScriptRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -171,209 +172,274 @@ std::string ScriptRunner::frames(long n) {
     return "";
 }
 
-std::string ScriptRunner::runLine(const std::string& rawLine) {
-    std::string line = rawLine;
-    if (auto hash = line.find('#'); hash != std::string::npos && line.find_first_not_of(" \t") == hash) line.clear();
-    auto w = words(line);
-    if (w.empty()) return "";
-    const std::string& cmd = w[0];
-    auto& in = game_.input();
-    auto need = [&](size_t n, const char* usage) -> std::string { return w.size() == n ? "" : std::string("usage: ") + usage; };
+// The words of one script line and the line as typed (for the commands
+// whose last argument may hold spaces).
+struct ScriptRunner::Line {
+    const ScriptCommand& command;
+    std::vector<std::string> w;
+    std::string text;
+    // Empty when the line has exactly n words, else the command's usage.
+    std::string need(size_t n) const { return w.size() == n ? "" : usage(); }
+    std::string usage() const { return std::string("usage: ") + command.usage; }
+};
 
-    if (cmd == "frames") {
-        long n;
-        if (auto e = need(2, "frames N"); !e.empty()) return e;
-        if (!toLong(w[1], n) || n < 0) return "frames: N must be a whole number of frames";
-        if (n > kMaxFrames) return "frames: at most " + std::to_string(kMaxFrames) + " frames at a time";
-        return frames(n);
-    }
-    if (cmd == "seconds") {
-        float s;
-        if (auto e = need(2, "seconds S"); !e.empty()) return e;
-        if (!toFloat(w[1], s) || s < 0) return "seconds: S must be a number of seconds";
-        if (s > kMaxFrames / 60) return "seconds: at most " + std::to_string(kMaxFrames / 60) + " seconds at a time";
-        return frames(static_cast<long>(std::ceil(s * 60.0 - 1e-6)));
-    }
-    if (cmd == "touch") {
-        if (w.size() != 4 && w.size() != 5) return "usage: touch began|moved|stationary|ended|canceled X Y [FINGER]";
-        static const std::map<std::string, TouchPhase> phases = {{"began", TouchPhase::Began},
-                                                                 {"moved", TouchPhase::Moved},
-                                                                 {"stationary", TouchPhase::Stationary},
-                                                                 {"ended", TouchPhase::Ended},
-                                                                 {"canceled", TouchPhase::Canceled}};
-        auto ph = phases.find(w[1]);
-        float x, y;
-        long f = 0;
-        if (ph == phases.end()) return "touch: unknown phase \"" + w[1] + "\"";
-        if (!toFloat(w[2], x) || !toFloat(w[3], y)) return "touch: X and Y must be numbers";
-        if (w.size() == 5 && (!toLong(w[4], f) || f < 0)) return "touch: FINGER must be a whole number";
-        in.touch(static_cast<int>(f), ph->second, {x, y});
-        return "";
-    }
-    if (cmd == "tap" || cmd == "tap-object") {
-        Vec2 p;
-        if (cmd == "tap") {
-            if (auto e = need(3, "tap X Y"); !e.empty()) return e;
-            if (!toFloat(w[1], p.x) || !toFloat(w[2], p.y)) return "tap: X and Y must be numbers";
-        } else {
-            std::string name = restAfter(line, 1);
-            if (name.empty()) return "usage: tap-object NAME";
-            GameObject* o = game_.find(name);
-            if (!o) return "tap-object: no active object \"" + name + "\"";
-            if (o->ui()) {
-                p = o->ui()->screenRect().center();
-            } else {
-                Camera* cam = Camera::main();
-                if (!cam) return "tap-object: the scene has no main camera";
-                Vec3 s = cam->worldToScreenPoint(o->transform().position());
-                if (s.z <= 0) return "tap-object: \"" + name + "\" is behind the main camera";
-                p = {s.x, s.y};
-            }
-        }
-        in.touch(0, TouchPhase::Began, p);
-        in.touch(0, TouchPhase::Ended, p);
-        return frames(2);
-    }
-    if (cmd == "mouse") {
-        float x, y;
-        if (auto e = need(4, "mouse down|up X Y"); !e.empty()) return e;
-        if (w[1] != "down" && w[1] != "up") return "mouse: down or up, not \"" + w[1] + "\"";
-        if (!toFloat(w[2], x) || !toFloat(w[3], y)) return "mouse: X and Y must be numbers";
-        in.mouseButton(0, w[1] == "down", {x, y});
-        return "";
-    }
-    if (cmd == "key") {
-        Key k;
-        if (auto e = need(3, "key down|up NAME"); !e.empty()) return e;
-        if (w[1] != "down" && w[1] != "up") return "key: down or up, not \"" + w[1] + "\"";
-        if (!Input::keyFromName(w[2], k)) return "key: unknown key \"" + w[2] + "\" (escape, left, right, up, down, s, space)";
-        in.key(k, w[1] == "down");
-        return "";
-    }
-    if (cmd == "press") {
-        std::string path = restAfter(line, 1);
-        if (path.empty()) return "usage: press PATH";
-        GameObject* o = game_.findAnyByPath(path);
-        if (!o) o = game_.find(path);
-        if (!o || !o->ui() || o->ui()->kind != UIKind::Button) return "press: no button \"" + path + "\"";
-        if (!o->ui()->visible()) return "press: button \"" + path + "\" is not shown";
-        if (o->ui()->interactable) game_.queuePress(o);
-        return frames(1);
-    }
-    if (cmd == "gui") {
-        std::string caption = restAfter(line, 1);
-        if (caption.empty()) return "usage: gui CAPTION";
-        game_.gui().pendingCaption = caption;
-        return frames(1);
-    }
-    if (cmd == "call") {
-        if (w.size() != 3 && w.size() != 4) return "usage: call CLASS OPERATION [INT]";
-        const ClassDesc* d = registry().find(w[1]);
-        if (!d) return "call: unknown component class \"" + w[1] + "\"";
-        auto op = d->operations.find(w[2]);
-        if (op == d->operations.end()) return "call: " + w[1] + " has no operation \"" + w[2] + "\"";
-        long arg = 0;
-        if (op->second.takesInt && w.size() != 4) return "call: " + w[1] + "." + w[2] + " takes a whole-number argument";
-        if (!op->second.takesInt && w.size() == 4) return "call: " + w[1] + "." + w[2] + " takes no argument";
-        if (w.size() == 4 && !toLong(w[3], arg)) return "call: the argument must be a whole number";
-        Component* target = nullptr;
-        game_.forEachObject([&](GameObject& o) {
-            if (!target) target = o.getComponent(w[1]);
-        });
-        if (!target) return "call: no " + w[1] + " in scene \"" + game_.activeSceneName() + "\"";
-        op->second.call(*target, static_cast<int>(arg));
-        return "";
-    }
-    if (cmd == "load") {
-        if (auto e = need(2, "load NAME|POSITION"); !e.empty()) return e;
-        long pos;
-        if (toLong(w[1], pos)) {
-            if (pos < 0 || static_cast<size_t>(pos) >= game_.sceneList().size()) return "load: no scene at position " + w[1];
-            game_.requestLoad(static_cast<int>(pos));
-        } else {
-            if (!game_.hasScene(w[1])) return "load: no scene named \"" + w[1] + "\"";
-            game_.requestLoad(w[1]);
-        }
-        return frames(1);
-    }
-    if (cmd == "clock") {
-        LocalTime t;
-        if (auto e = need(2, "clock YYYY-MM-DDTHH:MM:SS[.fff]"); !e.empty()) return e;
-        if (!parseClock(w[1], t)) return "clock: must look like 2026-12-24T12:00:00";
-        game_.setClock(t);
-        return "";
-    }
-    if (cmd == "dump") {
-        if (auto e = need(1, "dump"); !e.empty()) return e;
-        out_ << dumpState(game_).dump() << std::endl;
-        return "";
-    }
-    if (cmd == "screenshot") {
-        std::string file = restAfter(line, 1);
-        if (file.empty()) return "usage: screenshot FILE";
-        if (!screenshot) return "screenshot: only the window has frames to save (run without --headless)";
-        return screenshot(file);
-    }
-    if (cmd == "store") return storeCommand(w, line);
-    if (cmd == "set") {
-        if (w.size() < 4) return "usage: set CLASS FIELD VALUE";
-        return setField(w[1], w[2], restAfter(line, 3));
-    }
-    if (cmd == "spawn") {
-        Vec3 pos;
-        if (auto e = need(5, "spawn TEMPLATE X Y Z"); !e.empty()) return e;
-        if (!toVec3(w, 2, pos)) return "spawn: X, Y and Z must be numbers";
-        if (!game_.hasTemplate(w[1])) return "spawn: no template \"" + w[1] + "\"";
-        if (!game_.instantiate(w[1], pos, Quat(1, 0, 0, 0), nullptr))
-            return "spawn: template \"" + w[1] + "\" cannot be built (see the log)";
-        return "";
-    }
-    if (cmd == "move") {
-        Vec3 pos;
-        if (w.size() < 5) return "usage: move PATH X Y Z";
-        if (!toVec3(w, w.size() - 3, pos)) return "move: X, Y and Z must be numbers";
-        std::string path = w[1];
-        for (size_t i = 2; i + 3 < w.size(); ++i) path += " " + w[i];
-        GameObject* o = game_.findAnyByPath(path);
-        if (!o) o = game_.find(path);
-        if (!o) return "move: no object \"" + path + "\"";
-        o->transform().setPosition(pos);
-        return "";
-    }
-    if (cmd == "slider") {
-        float v;
-        if (w.size() < 3) return "usage: slider PATH VALUE";
-        if (!toFloat(w.back(), v)) return "slider: VALUE must be a number";
-        std::string path = w[1];
-        for (size_t i = 2; i + 1 < w.size(); ++i) path += " " + w[i];
-        return slider(path, v);
-    }
-    if (cmd == "hold-object") {
-        float s;
-        if (w.size() < 3) return "usage: hold-object NAME SECONDS";
-        if (!toFloat(w.back(), s) || s < 0) return "hold-object: SECONDS must be a number of seconds";
-        if (s > kMaxFrames / 60) return "hold-object: at most " + std::to_string(kMaxFrames / 60) + " seconds at a time";
-        std::string name = w[1];
-        for (size_t i = 2; i + 1 < w.size(); ++i) name += " " + w[i];
-        Vec2 p;
-        if (auto e = screenPointOf(game_, cmd, name, p); !e.empty()) return e;
-        // Down in the first frame, resting (stationary) while the time runs,
-        // lifted in the frame after.
-        in.touch(0, TouchPhase::Began, p);
-        if (auto e = frames(std::max(1L, static_cast<long>(std::ceil(s * 60.0 - 1e-6)))); !e.empty()) return e;
-        in.touch(0, TouchPhase::Ended, p);
-        return frames(1);
-    }
-    if (cmd == "wait-http") {
-        float s = 10;
-        if (w.size() > 2) return "usage: wait-http [SECONDS]";
-        if (w.size() == 2 && (!toFloat(w[1], s) || s < 0 || s > 600)) return "wait-http: SECONDS must be a number of seconds up to 600";
-        return waitHttp(s);
-    }
-    return "unknown command \"" + cmd + "\"";
+const std::vector<ScriptRunner::ScriptCommand>& ScriptRunner::commands() {
+    static const std::vector<ScriptCommand> all{
+        {"frames", "frames N", "run N frames of 1/60 s", &ScriptRunner::framesCommand},
+        {"seconds", "seconds S", "run the frames covering S seconds", &ScriptRunner::secondsCommand},
+        {"touch", "touch began|moved|stationary|ended|canceled X Y [FINGER]", "the touch state for the next frame",
+         &ScriptRunner::touchCommand},
+        {"tap", "tap X Y", "a touch that begins in one frame and ends in the next", &ScriptRunner::tapCommand},
+        {"tap-object", "tap-object NAME", "a tap on the screen point of the named active object", &ScriptRunner::tapCommand},
+        {"mouse", "mouse down|up X Y", "the left mouse button for the next frame", &ScriptRunner::mouseCommand},
+        {"key", "key down|up NAME", "a key for the next frame (escape, left, right, up, down, s, space)", &ScriptRunner::keyCommand},
+        {"press", "press PATH", "a click on a retained-UI button", &ScriptRunner::pressCommand},
+        {"gui", "gui CAPTION", "presses the immediate-GUI button with that caption", &ScriptRunner::guiCommand},
+        {"call", "call CLASS OPERATION [INT]", "calls an operation on the first component of that class", &ScriptRunner::callCommand},
+        {"load", "load NAME|POSITION", "loads a scene by name or position", &ScriptRunner::loadCommand},
+        {"clock", "clock YYYY-MM-DDTHH:MM:SS[.fff]", "sets the device clock", &ScriptRunner::clockCommand},
+        {"dump", "dump", "prints the state as one line of JSON", &ScriptRunner::dumpCommand},
+        {"screenshot", "screenshot FILE", "window only: saves the presented frame as PNG", &ScriptRunner::screenshotCommand},
+        {"store", "store set KEY VALUE | store delete KEY", "writes or deletes a progress-store key", &ScriptRunner::storeCommand},
+        {"set", "set CLASS FIELD VALUE", "sets a class-wide field, or a field of the first such component", &ScriptRunner::setCommand},
+        {"spawn", "spawn TEMPLATE X Y Z", "a copy of a resource template at a world point", &ScriptRunner::spawnCommand},
+        {"move", "move PATH X Y Z", "puts an object at a world point", &ScriptRunner::moveCommand},
+        {"slider", "slider PATH VALUE", "a finger on a slider's track where VALUE lies", &ScriptRunner::sliderCommand},
+        {"hold-object", "hold-object NAME SECONDS", "a finger resting on the named object for SECONDS", &ScriptRunner::holdCommand},
+        {"wait-http", "wait-http [SECONDS]", "runs frames until no web request is in flight", &ScriptRunner::waitHttpCommand},
+    };
+    return all;
 }
 
-std::string ScriptRunner::storeCommand(const std::vector<std::string>& w, const std::string& line) {
+std::string ScriptRunner::help() {
+    size_t width = 0;
+    for (auto& c : commands()) width = std::max(width, std::string(c.usage).size());
+    std::string out;
+    for (auto& c : commands()) {
+        std::string usage = c.usage;
+        out += "  " + usage + std::string(width - usage.size() + 2, ' ') + c.summary + "\n";
+    }
+    return out;
+}
+
+std::string ScriptRunner::runLine(const std::string& rawLine) {
+    std::string text = rawLine;
+    if (auto hash = text.find('#'); hash != std::string::npos && text.find_first_not_of(" \t") == hash) text.clear();
+    auto w = words(text);
+    if (w.empty()) return "";
+    for (auto& c : commands())
+        if (w[0] == c.name) return (this->*c.run)(Line{c, std::move(w), std::move(text)});
+    return "unknown command \"" + w[0] + "\"";
+}
+
+std::string ScriptRunner::framesCommand(const Line& l) {
+    long n;
+    if (auto e = l.need(2); !e.empty()) return e;
+    if (!toLong(l.w[1], n) || n < 0) return "frames: N must be a whole number of frames";
+    if (n > kMaxFrames) return "frames: at most " + std::to_string(kMaxFrames) + " frames at a time";
+    return frames(n);
+}
+
+std::string ScriptRunner::secondsCommand(const Line& l) {
+    float s;
+    if (auto e = l.need(2); !e.empty()) return e;
+    if (!toFloat(l.w[1], s) || s < 0) return "seconds: S must be a number of seconds";
+    if (s > kMaxFrames / 60) return "seconds: at most " + std::to_string(kMaxFrames / 60) + " seconds at a time";
+    return frames(static_cast<long>(std::ceil(s * 60.0 - 1e-6)));
+}
+
+std::string ScriptRunner::touchCommand(const Line& l) {
+    const auto& w = l.w;
+    if (w.size() != 4 && w.size() != 5) return l.usage();
+    static const std::map<std::string, TouchPhase> phases = {{"began", TouchPhase::Began},
+                                                             {"moved", TouchPhase::Moved},
+                                                             {"stationary", TouchPhase::Stationary},
+                                                             {"ended", TouchPhase::Ended},
+                                                             {"canceled", TouchPhase::Canceled}};
+    auto ph = phases.find(w[1]);
+    float x, y;
+    long f = 0;
+    if (ph == phases.end()) return "touch: unknown phase \"" + w[1] + "\"";
+    if (!toFloat(w[2], x) || !toFloat(w[3], y)) return "touch: X and Y must be numbers";
+    if (w.size() == 5 && (!toLong(w[4], f) || f < 0)) return "touch: FINGER must be a whole number";
+    game_.input().touch(static_cast<int>(f), ph->second, {x, y});
+    return "";
+}
+
+// tap X Y, and tap-object NAME.
+std::string ScriptRunner::tapCommand(const Line& l) {
+    Vec2 p;
+    if (l.w[0] == "tap") {
+        if (auto e = l.need(3); !e.empty()) return e;
+        if (!toFloat(l.w[1], p.x) || !toFloat(l.w[2], p.y)) return "tap: X and Y must be numbers";
+    } else {
+        std::string name = restAfter(l.text, 1);
+        if (name.empty()) return l.usage();
+        if (auto e = screenPointOf(game_, "tap-object", name, p); !e.empty()) return e;
+    }
+    auto& in = game_.input();
+    in.touch(0, TouchPhase::Began, p);
+    in.touch(0, TouchPhase::Ended, p);
+    return frames(2);
+}
+
+std::string ScriptRunner::mouseCommand(const Line& l) {
+    float x, y;
+    if (auto e = l.need(4); !e.empty()) return e;
+    if (l.w[1] != "down" && l.w[1] != "up") return "mouse: down or up, not \"" + l.w[1] + "\"";
+    if (!toFloat(l.w[2], x) || !toFloat(l.w[3], y)) return "mouse: X and Y must be numbers";
+    game_.input().mouseButton(0, l.w[1] == "down", {x, y});
+    return "";
+}
+
+std::string ScriptRunner::keyCommand(const Line& l) {
+    Key k;
+    if (auto e = l.need(3); !e.empty()) return e;
+    if (l.w[1] != "down" && l.w[1] != "up") return "key: down or up, not \"" + l.w[1] + "\"";
+    if (!Input::keyFromName(l.w[2], k)) return "key: unknown key \"" + l.w[2] + "\" (escape, left, right, up, down, s, space)";
+    game_.input().key(k, l.w[1] == "down");
+    return "";
+}
+
+std::string ScriptRunner::pressCommand(const Line& l) {
+    std::string path = restAfter(l.text, 1);
+    if (path.empty()) return l.usage();
+    GameObject* o = game_.findAnyByPath(path);
+    if (!o) o = game_.find(path);
+    if (!o || !o->ui() || o->ui()->kind != UIKind::Button) return "press: no button \"" + path + "\"";
+    if (!o->ui()->visible()) return "press: button \"" + path + "\" is not shown";
+    if (o->ui()->interactable) game_.queuePress(o);
+    return frames(1);
+}
+
+std::string ScriptRunner::guiCommand(const Line& l) {
+    std::string caption = restAfter(l.text, 1);
+    if (caption.empty()) return l.usage();
+    game_.gui().pendingCaption = caption;
+    return frames(1);
+}
+
+std::string ScriptRunner::callCommand(const Line& l) {
+    const auto& w = l.w;
+    if (w.size() != 3 && w.size() != 4) return l.usage();
+    const ClassDesc* d = registry().find(w[1]);
+    if (!d) return "call: unknown component class \"" + w[1] + "\"";
+    auto op = d->operations.find(w[2]);
+    if (op == d->operations.end()) return "call: " + w[1] + " has no operation \"" + w[2] + "\"";
+    long arg = 0;
+    if (op->second.takesInt && w.size() != 4) return "call: " + w[1] + "." + w[2] + " takes a whole-number argument";
+    if (!op->second.takesInt && w.size() == 4) return "call: " + w[1] + "." + w[2] + " takes no argument";
+    if (w.size() == 4 && !toLong(w[3], arg)) return "call: the argument must be a whole number";
+    Component* target = nullptr;
+    game_.forEachObject([&](GameObject& o) {
+        if (!target) target = o.getComponent(w[1]);
+    });
+    if (!target) return "call: no " + w[1] + " in scene \"" + game_.activeSceneName() + "\"";
+    op->second.call(*target, static_cast<int>(arg));
+    return "";
+}
+
+std::string ScriptRunner::loadCommand(const Line& l) {
+    if (auto e = l.need(2); !e.empty()) return e;
+    long pos;
+    if (toLong(l.w[1], pos)) {
+        if (pos < 0 || static_cast<size_t>(pos) >= game_.sceneList().size()) return "load: no scene at position " + l.w[1];
+        game_.requestLoad(static_cast<int>(pos));
+    } else {
+        if (!game_.hasScene(l.w[1])) return "load: no scene named \"" + l.w[1] + "\"";
+        game_.requestLoad(l.w[1]);
+    }
+    return frames(1);
+}
+
+std::string ScriptRunner::clockCommand(const Line& l) {
+    LocalTime t;
+    if (auto e = l.need(2); !e.empty()) return e;
+    if (!parseClock(l.w[1], t)) return "clock: must look like 2026-12-24T12:00:00";
+    game_.setClock(t);
+    return "";
+}
+
+std::string ScriptRunner::dumpCommand(const Line& l) {
+    if (auto e = l.need(1); !e.empty()) return e;
+    out_ << dumpState(game_).dump() << std::endl;
+    return "";
+}
+
+std::string ScriptRunner::screenshotCommand(const Line& l) {
+    std::string file = restAfter(l.text, 1);
+    if (file.empty()) return l.usage();
+    if (!screenshot) return "screenshot: only the window has frames to save (run without --headless)";
+    return screenshot(file);
+}
+
+std::string ScriptRunner::setCommand(const Line& l) {
+    if (l.w.size() < 4) return l.usage();
+    return setField(l.w[1], l.w[2], restAfter(l.text, 3));
+}
+
+std::string ScriptRunner::spawnCommand(const Line& l) {
+    Vec3 pos;
+    const auto& w = l.w;
+    if (auto e = l.need(5); !e.empty()) return e;
+    if (!toVec3(w, 2, pos)) return "spawn: X, Y and Z must be numbers";
+    if (!game_.hasTemplate(w[1])) return "spawn: no template \"" + w[1] + "\"";
+    if (!game_.instantiate(w[1], pos, Quat(1, 0, 0, 0), nullptr)) return "spawn: template \"" + w[1] + "\" cannot be built (see the log)";
+    return "";
+}
+
+// The words between the command and its last n arguments, as one name.
+static std::string middleWords(const std::vector<std::string>& w, size_t lastArgs) {
+    std::string name = w[1];
+    for (size_t i = 2; i + lastArgs < w.size(); ++i) name += " " + w[i];
+    return name;
+}
+
+std::string ScriptRunner::moveCommand(const Line& l) {
+    Vec3 pos;
+    if (l.w.size() < 5) return l.usage();
+    if (!toVec3(l.w, l.w.size() - 3, pos)) return "move: X, Y and Z must be numbers";
+    std::string path = middleWords(l.w, 3);
+    GameObject* o = game_.findAnyByPath(path);
+    if (!o) o = game_.find(path);
+    if (!o) return "move: no object \"" + path + "\"";
+    o->transform().setPosition(pos);
+    return "";
+}
+
+std::string ScriptRunner::sliderCommand(const Line& l) {
+    float v;
+    if (l.w.size() < 3) return l.usage();
+    if (!toFloat(l.w.back(), v)) return "slider: VALUE must be a number";
+    return slider(middleWords(l.w, 1), v);
+}
+
+std::string ScriptRunner::holdCommand(const Line& l) {
+    float s;
+    if (l.w.size() < 3) return l.usage();
+    if (!toFloat(l.w.back(), s) || s < 0) return "hold-object: SECONDS must be a number of seconds";
+    if (s > kMaxFrames / 60) return "hold-object: at most " + std::to_string(kMaxFrames / 60) + " seconds at a time";
+    Vec2 p;
+    if (auto e = screenPointOf(game_, "hold-object", middleWords(l.w, 1), p); !e.empty()) return e;
+    // Down in the first frame, resting (stationary) while the time runs,
+    // lifted in the frame after.
+    auto& in = game_.input();
+    in.touch(0, TouchPhase::Began, p);
+    if (auto e = frames(std::max(1L, static_cast<long>(std::ceil(s * 60.0 - 1e-6)))); !e.empty()) return e;
+    in.touch(0, TouchPhase::Ended, p);
+    return frames(1);
+}
+
+std::string ScriptRunner::waitHttpCommand(const Line& l) {
+    float s = 10;
+    if (l.w.size() > 2) return l.usage();
+    if (l.w.size() == 2 && (!toFloat(l.w[1], s) || s < 0 || s > 600)) return "wait-http: SECONDS must be a number of seconds up to 600";
+    return waitHttp(s);
+}
+
+std::string ScriptRunner::storeCommand(const Line& l) {
+    const auto& w = l.w;
+    const std::string& line = l.text;
     auto& store = game_.store();
     if (w.size() >= 4 && w[1] == "set") {
         const std::string& key = w[2];
@@ -395,7 +461,7 @@ std::string ScriptRunner::storeCommand(const std::vector<std::string>& w, const 
         if (!store.remove(w[2])) return "store delete: no key \"" + w[2] + "\"";
         return "";
     }
-    return "usage: store set KEY VALUE | store delete KEY";
+    return l.usage();
 }
 
 std::string ScriptRunner::setField(const std::string& className, const std::string& field, const std::string& text) {
