@@ -33,7 +33,7 @@ public:
         const char* countKey = nullptr;   // null: the count is not stored
         const char* unlockKey = nullptr;  // null: winning ends the pass
         int32_t& (*count)() = nullptr;
-        bool* (*unlocked)() = nullptr;    // the next game's flag
+        bool* (*unlocked)() = nullptr;  // the next game's flag
     };
     static void setChain(std::vector<ChainLink> links);
     static const std::vector<ChainLink>& chain();

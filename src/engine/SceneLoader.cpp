@@ -203,203 +203,219 @@ const Json& SceneLoader::templateJson(const std::string& name) const {
     return templates_[name] = readJson(path);
 }
 
+void SceneLoader::readMesh(GameObject& obj, const Json& m, Ctx& ctx) {
+    checkKeys(m, {"shape", "color", "picture", "smooth", "enabled", "unlit", "emission", "flipX"}, ctx, "mesh");
+    auto& r = obj.addRenderer();
+    static const std::map<std::string, Shape> kShapes = {{"box", Shape::Box},   {"sphere", Shape::Sphere},   {"cylinder", Shape::Cylinder},
+                                                         {"cone", Shape::Cone}, {"capsule", Shape::Capsule}, {"plane", Shape::Plane},
+                                                         {"quad", Shape::Quad}};
+    r.shape = choose(m, "shape", Shape::Box, kShapes, ctx);
+    r.material().color = color(m, "color", Color{}, ctx);
+    r.material().picture = picture(m, "picture", ctx);
+    r.material().unlit = flag(m, "unlit", false, ctx);
+    r.material().emission = color(m, "emission", Color{0, 0, 0, 1}, ctx);
+    r.smooth = flag(m, "smooth", r.shape != Shape::Box, ctx);
+    r.enabled = flag(m, "enabled", true, ctx);
+    r.flipX = flag(m, "flipX", false, ctx);
+}
+
+void SceneLoader::readCamera(GameObject& obj, const Json& c, Ctx& ctx) {
+    checkKeys(c, {"fov", "orthographic", "size", "near", "far", "enabled", "background", "depth"}, ctx, "camera");
+    auto& cam = obj.addCamera();
+    cam.fieldOfView = num(c, "fov", 60.0f, ctx);
+    cam.orthographic = flag(c, "orthographic", false, ctx);
+    cam.orthographicSize = num(c, "size", 5.0f, ctx);
+    cam.nearClip = num(c, "near", 0.3f, ctx);
+    cam.farClip = num(c, "far", 1000.0f, ctx);
+    cam.enabled = flag(c, "enabled", true, ctx);
+    cam.depth = num(c, "depth", 0.0f, ctx);
+    cam.background = color(c, "background", cam.background, ctx);
+}
+
+void SceneLoader::readLight(GameObject& obj, const Json& l, Ctx& ctx) {
+    checkKeys(l, {"type", "color", "intensity", "range", "spotAngle", "enabled"}, ctx, "light");
+    auto& li = obj.addLight();
+    static const std::map<std::string, LightType> kTypes = {
+        {"directional", LightType::Directional}, {"point", LightType::Point}, {"spot", LightType::Spot}};
+    li.type = choose(l, "type", LightType::Directional, kTypes, ctx);
+    li.color = color(l, "color", Color{}, ctx);
+    li.intensity = num(l, "intensity", 1.0f, ctx);
+    li.range = num(l, "range", 10.0f, ctx);
+    li.spotAngle = num(l, "spotAngle", 30.0f, ctx);
+    li.enabled = flag(l, "enabled", true, ctx);
+}
+
+void SceneLoader::readCollider(GameObject& obj, const Json& c, Ctx& ctx) {
+    checkKeys(c, {"shape", "center", "size", "radius", "height", "direction", "trigger", "enabled"}, ctx, "collider");
+    auto& col = obj.addCollider();
+    static const std::map<std::string, ColliderShape> kShapes = {
+        {"box", ColliderShape::Box}, {"sphere", ColliderShape::Sphere}, {"capsule", ColliderShape::Capsule}};
+    col.shape = choose(c, "shape", ColliderShape::Box, kShapes, ctx);
+    col.center = vec3(c, "center", Vec3(0), ctx);
+    col.size = vec3(c, "size", Vec3(1), ctx);
+    col.radius = num(c, "radius", 0.5f, ctx);
+    col.height = num(c, "height", 2.0f, ctx);
+    col.direction = num(c, "direction", 1, ctx);
+    col.isTrigger = flag(c, "trigger", false, ctx);
+    col.enabled = flag(c, "enabled", true, ctx);
+    if (col.direction < 0 || col.direction > 2) ctx.fail("collider \"direction\" is 0 (x), 1 (y) or 2 (z)");
+    if (col.size.x < 0 || col.size.y < 0 || col.size.z < 0 || col.radius < 0 || col.height < 0)
+        ctx.fail("collider sizes must not be negative");
+}
+
+void SceneLoader::readRigidbody(GameObject& obj, const Json& b, Ctx& ctx) {
+    checkKeys(b, {"mass", "gravity", "kinematic", "drag", "angularDrag", "freezeRotation"}, ctx, "rigidbody");
+    auto& rb = obj.addRigidbody();
+    rb.mass = num(b, "mass", 1.0f, ctx);
+    rb.setUseGravity(flag(b, "gravity", true, ctx));
+    rb.isKinematic = flag(b, "kinematic", false, ctx);
+    rb.drag = num(b, "drag", 0.0f, ctx);
+    rb.angularDrag = num(b, "angularDrag", 0.05f, ctx);
+    rb.freezeRotation = flag(b, "freezeRotation", false, ctx);
+    if (!(rb.mass > 0)) ctx.fail("rigidbody \"mass\" must be above 0");
+}
+
+void SceneLoader::readAnimator(GameObject& obj, const Json& a, Ctx& ctx) {
+    auto& an = obj.addAnimator();
+    if (a.is_string())
+        an.controller = a.get<std::string>();
+    else {
+        checkKeys(a, {"controller", "state", "enabled", "speed"}, ctx, "animator");
+        an.controller = text(a, "controller", "", ctx);
+        an.enabled = flag(a, "enabled", true, ctx);
+        an.speed = num(a, "speed", 1.0f, ctx);
+        if (a.contains("state")) an.setStateRaw(text(a, "state", "", ctx), 0);
+    }
+    if (!an.controller.empty()) {
+        std::shared_ptr<const AnimController> c;
+        try {
+            c = requireAnimController(dir_, an.controller);
+        } catch (const SceneError& e) {
+            ctx.fail(std::string("animator: ") + e.what());
+        }
+        if (an.currentStateName().empty())
+            an.setStateRaw(c->defaultState, 0);
+        else if (!c->state(an.currentStateName()))
+            ctx.fail("animator: controller \"" + an.controller + "\" has no state \"" + an.currentStateName() + "\"");
+    }
+}
+
+void SceneLoader::readAudio(GameObject& obj, const Json& list, Ctx& ctx) {
+    if (!list.is_array()) ctx.fail("\"audio\" must be a list of sound sources");
+    for (auto& s : list) {
+        auto& src = obj.addAudioSource();
+        if (s.is_string()) {
+            src.clip = s.get<std::string>();
+            continue;
+        }
+        checkKeys(s, {"clip", "volume", "loop", "playOnAwake"}, ctx, "audio source");
+        src.clip = text(s, "clip", "", ctx);
+        src.volume = num(s, "volume", 1.0f, ctx);
+        src.loop = flag(s, "loop", false, ctx);
+        src.playOnAwake = flag(s, "playOnAwake", false, ctx);
+    }
+}
+
+void SceneLoader::readTrail(GameObject& obj, const Json& t, Ctx& ctx) {
+    checkKeys(t, {"enabled", "time", "width", "color"}, ctx, "trail");
+    auto& tr = obj.addTrail();
+    tr.enabled = flag(t, "enabled", true, ctx);
+    tr.time = num(t, "time", 0.5f, ctx);
+    tr.width = num(t, "width", 0.2f, ctx);
+    tr.color = color(t, "color", Color{}, ctx);
+}
+
+namespace {
+// A UI element's second placement, for screens wider than tall: keys it
+// leaves out keep the portrait rectangle's values.
+UIRectSpec landscapeRect(const Json& l, const UIRectSpec& portrait, LoadContext& ctx) {
+    checkKeys(l, {"anchorMin", "anchorMax", "anchor", "offset", "size", "pivot"}, ctx, "ui.landscape");
+    UIRectSpec r = portrait;
+    if (l.contains("anchor")) r.anchorMin = r.anchorMax = vec2(l, "anchor", Vec2(0.5f), ctx);
+    r.anchorMin = vec2(l, "anchorMin", r.anchorMin, ctx);
+    r.anchorMax = vec2(l, "anchorMax", r.anchorMax, ctx);
+    r.offset = vec2(l, "offset", r.offset, ctx);
+    r.size = vec2(l, "size", r.size, ctx);
+    r.pivot = vec2(l, "pivot", r.pivot, ctx);
+    return r;
+}
+}  // namespace
+
+// A button's click bindings; their targets are checked once the whole scene
+// is built.
+std::vector<UIBinding> SceneLoader::bindings(const Json& list, Ctx& ctx) {
+    if (!list.is_array()) ctx.fail("\"onClick\" must be a list of bindings");
+    std::vector<UIBinding> out;
+    for (auto& b : list) {
+        checkKeys(b, {"target", "component", "op", "arg"}, ctx, "binding");
+        UIBinding bind{text(b, "target", "", ctx), text(b, "component", "", ctx), text(b, "op", "", ctx), std::nullopt};
+        if (b.contains("arg")) bind.argument = num(b, "arg", 0, ctx);
+        const ClassDesc* d = registry().find(bind.component);
+        if (!d) ctx.fail("binding names unknown component class \"" + bind.component + "\"");
+        if (!d->operations.count(bind.operation))
+            ctx.fail("binding names unknown operation \"" + bind.operation + "\" of " + bind.component);
+        std::string where = ctx.file + ": object \"" + ctx.object + "\": binding ";
+        Ctx* c = &ctx;
+        c->defer([c, bind, where] {
+            GameObject* t = c->resolve(bind.target);
+            if (!t) throw SceneError(where + "target \"" + bind.target + "\" does not exist");
+            if (!t->getComponent(bind.component)) throw SceneError(where + "target \"" + bind.target + "\" has no " + bind.component);
+        });
+        out.push_back(std::move(bind));
+    }
+    return out;
+}
+
+void SceneLoader::readUI(GameObject& obj, const Json& u, Ctx& ctx) {
+    checkKeys(u, {"kind",    "anchorMin", "anchorMax",    "anchor",    "offset", "size",    "pivot",      "color",
+                  "picture", "text",      "fontSize",     "textColor", "align",  "fill",    "fillMethod", "value",
+                  "min",     "max",       "interactable", "raycast",   "alpha",  "onClick", "landscape",  "modal"},
+              ctx, "ui");
+    auto& ui = obj.addUI();
+    static const std::map<std::string, UIKind> kKinds = {
+        {"panel", UIKind::Panel}, {"image", UIKind::Image}, {"text", UIKind::Text}, {"button", UIKind::Button}, {"slider", UIKind::Slider}};
+    ui.kind = choose(u, "kind", UIKind::Panel, kKinds, ctx);
+    Vec2 anchor = vec2(u, "anchor", Vec2(0.5f), ctx);
+    ui.rect.anchorMin = vec2(u, "anchorMin", anchor, ctx);
+    ui.rect.anchorMax = vec2(u, "anchorMax", anchor, ctx);
+    ui.rect.offset = vec2(u, "offset", Vec2(0), ctx);
+    ui.rect.size = vec2(u, "size", Vec2(100), ctx);
+    ui.rect.pivot = vec2(u, "pivot", Vec2(0.5f), ctx);
+    if (u.contains("landscape")) ui.landscapeRect = landscapeRect(u["landscape"], ui.rect, ctx);
+    ui.color = color(u, "color", ui.kind == UIKind::Text ? Color{0, 0, 0, 0} : Color{}, ctx);
+    ui.picture = picture(u, "picture", ctx);
+    ui.text = text(u, "text", "", ctx);
+    ui.fontSize = num(u, "fontSize", 40, ctx);
+    if (ui.fontSize < 1 || ui.fontSize > 1000) ctx.fail("ui \"fontSize\" must be 1 to 1000");
+    ui.textColor = color(u, "textColor", Color{}, ctx);
+    ui.align = choose(u, "align", TextAlign::MiddleCenter, kAligns, ctx);
+    ui.fill = num(u, "fill", 1.0f, ctx);
+    static const std::map<std::string, FillMethod> kFills = {
+        {"horizontal", FillMethod::Horizontal}, {"vertical", FillMethod::Vertical}, {"radial", FillMethod::Radial}};
+    ui.fillMethod = choose(u, "fillMethod", FillMethod::Horizontal, kFills, ctx);
+    ui.minValue = num(u, "min", 0.0f, ctx);
+    ui.maxValue = num(u, "max", 1.0f, ctx);
+    ui.value = num(u, "value", 0.0f, ctx);
+    ui.interactable = flag(u, "interactable", true, ctx);
+    ui.raycastTarget = flag(u, "raycast", ui.kind == UIKind::Button || ui.kind == UIKind::Slider || ui.kind == UIKind::Image, ctx);
+    ui.alpha = num(u, "alpha", 1.0f, ctx);
+    ui.modal = flag(u, "modal", false, ctx);
+    if (u.contains("onClick")) ui.onClick = bindings(u["onClick"], ctx);
+}
+
+// Each part an object may have, with its reader, in the order they are read.
+const std::vector<std::pair<const char*, SceneLoader::PartReader>>& SceneLoader::partReaders() {
+    static const std::vector<std::pair<const char*, PartReader>> all{
+        {"mesh", &SceneLoader::readMesh},         {"camera", &SceneLoader::readCamera},       {"light", &SceneLoader::readLight},
+        {"collider", &SceneLoader::readCollider}, {"rigidbody", &SceneLoader::readRigidbody}, {"animator", &SceneLoader::readAnimator},
+        {"audio", &SceneLoader::readAudio},       {"trail", &SceneLoader::readTrail},         {"ui", &SceneLoader::readUI},
+    };
+    return all;
+}
+
 void SceneLoader::applyParts(GameObject& obj, const Json& j, Ctx& ctx) {
-    if (j.contains("mesh")) {
-        const Json& m = j["mesh"];
-        checkKeys(m, {"shape", "color", "picture", "smooth", "enabled", "unlit", "emission", "flipX"}, ctx, "mesh");
-        auto& r = obj.addRenderer();
-        static const std::map<std::string, Shape> kShapes = {
-            {"box", Shape::Box},         {"sphere", Shape::Sphere}, {"cylinder", Shape::Cylinder}, {"cone", Shape::Cone},
-            {"capsule", Shape::Capsule}, {"plane", Shape::Plane},   {"quad", Shape::Quad}};
-        r.shape = choose(m, "shape", Shape::Box, kShapes, ctx);
-        r.material().color = color(m, "color", Color{}, ctx);
-        r.material().picture = picture(m, "picture", ctx);
-        r.material().unlit = flag(m, "unlit", false, ctx);
-        r.material().emission = color(m, "emission", Color{0, 0, 0, 1}, ctx);
-        r.smooth = flag(m, "smooth", r.shape != Shape::Box, ctx);
-        r.enabled = flag(m, "enabled", true, ctx);
-        r.flipX = flag(m, "flipX", false, ctx);
-    }
-    if (j.contains("camera")) {
-        const Json& c = j["camera"];
-        checkKeys(c, {"fov", "orthographic", "size", "near", "far", "enabled", "background", "depth"}, ctx, "camera");
-        auto& cam = obj.addCamera();
-        cam.fieldOfView = num(c, "fov", 60.0f, ctx);
-        cam.orthographic = flag(c, "orthographic", false, ctx);
-        cam.orthographicSize = num(c, "size", 5.0f, ctx);
-        cam.nearClip = num(c, "near", 0.3f, ctx);
-        cam.farClip = num(c, "far", 1000.0f, ctx);
-        cam.enabled = flag(c, "enabled", true, ctx);
-        cam.depth = num(c, "depth", 0.0f, ctx);
-        cam.background = color(c, "background", cam.background, ctx);
-    }
-    if (j.contains("light")) {
-        const Json& l = j["light"];
-        checkKeys(l, {"type", "color", "intensity", "range", "spotAngle", "enabled"}, ctx, "light");
-        auto& li = obj.addLight();
-        static const std::map<std::string, LightType> kTypes = {
-            {"directional", LightType::Directional}, {"point", LightType::Point}, {"spot", LightType::Spot}};
-        li.type = choose(l, "type", LightType::Directional, kTypes, ctx);
-        li.color = color(l, "color", Color{}, ctx);
-        li.intensity = num(l, "intensity", 1.0f, ctx);
-        li.range = num(l, "range", 10.0f, ctx);
-        li.spotAngle = num(l, "spotAngle", 30.0f, ctx);
-        li.enabled = flag(l, "enabled", true, ctx);
-    }
-    if (j.contains("collider")) {
-        const Json& c = j["collider"];
-        checkKeys(c, {"shape", "center", "size", "radius", "height", "direction", "trigger", "enabled"}, ctx, "collider");
-        auto& col = obj.addCollider();
-        static const std::map<std::string, ColliderShape> kShapes = {
-            {"box", ColliderShape::Box}, {"sphere", ColliderShape::Sphere}, {"capsule", ColliderShape::Capsule}};
-        col.shape = choose(c, "shape", ColliderShape::Box, kShapes, ctx);
-        col.center = vec3(c, "center", Vec3(0), ctx);
-        col.size = vec3(c, "size", Vec3(1), ctx);
-        col.radius = num(c, "radius", 0.5f, ctx);
-        col.height = num(c, "height", 2.0f, ctx);
-        col.direction = num(c, "direction", 1, ctx);
-        col.isTrigger = flag(c, "trigger", false, ctx);
-        col.enabled = flag(c, "enabled", true, ctx);
-        if (col.direction < 0 || col.direction > 2) ctx.fail("collider \"direction\" is 0 (x), 1 (y) or 2 (z)");
-        if (col.size.x < 0 || col.size.y < 0 || col.size.z < 0 || col.radius < 0 || col.height < 0)
-            ctx.fail("collider sizes must not be negative");
-    }
-    if (j.contains("rigidbody")) {
-        const Json& b = j["rigidbody"];
-        checkKeys(b, {"mass", "gravity", "kinematic", "drag", "angularDrag", "freezeRotation"}, ctx, "rigidbody");
-        auto& rb = obj.addRigidbody();
-        rb.mass = num(b, "mass", 1.0f, ctx);
-        rb.setUseGravity(flag(b, "gravity", true, ctx));
-        rb.isKinematic = flag(b, "kinematic", false, ctx);
-        rb.drag = num(b, "drag", 0.0f, ctx);
-        rb.angularDrag = num(b, "angularDrag", 0.05f, ctx);
-        rb.freezeRotation = flag(b, "freezeRotation", false, ctx);
-        if (!(rb.mass > 0)) ctx.fail("rigidbody \"mass\" must be above 0");
-    }
-    if (j.contains("animator")) {
-        const Json& a = j["animator"];
-        auto& an = obj.addAnimator();
-        if (a.is_string())
-            an.controller = a.get<std::string>();
-        else {
-            checkKeys(a, {"controller", "state", "enabled", "speed"}, ctx, "animator");
-            an.controller = text(a, "controller", "", ctx);
-            an.enabled = flag(a, "enabled", true, ctx);
-            an.speed = num(a, "speed", 1.0f, ctx);
-            if (a.contains("state")) an.setStateRaw(text(a, "state", "", ctx), 0);
-        }
-        if (!an.controller.empty()) {
-            std::shared_ptr<const AnimController> c;
-            try {
-                c = requireAnimController(dir_, an.controller);
-            } catch (const SceneError& e) {
-                ctx.fail(std::string("animator: ") + e.what());
-            }
-            if (an.currentStateName().empty())
-                an.setStateRaw(c->defaultState, 0);
-            else if (!c->state(an.currentStateName()))
-                ctx.fail("animator: controller \"" + an.controller + "\" has no state \"" + an.currentStateName() + "\"");
-        }
-    }
-    if (j.contains("audio")) {
-        const Json& list = j["audio"];
-        if (!list.is_array()) ctx.fail("\"audio\" must be a list of sound sources");
-        for (auto& s : list) {
-            auto& src = obj.addAudioSource();
-            if (s.is_string()) {
-                src.clip = s.get<std::string>();
-                continue;
-            }
-            checkKeys(s, {"clip", "volume", "loop", "playOnAwake"}, ctx, "audio source");
-            src.clip = text(s, "clip", "", ctx);
-            src.volume = num(s, "volume", 1.0f, ctx);
-            src.loop = flag(s, "loop", false, ctx);
-            src.playOnAwake = flag(s, "playOnAwake", false, ctx);
-        }
-    }
-    if (j.contains("trail")) {
-        const Json& t = j["trail"];
-        checkKeys(t, {"enabled", "time", "width", "color"}, ctx, "trail");
-        auto& tr = obj.addTrail();
-        tr.enabled = flag(t, "enabled", true, ctx);
-        tr.time = num(t, "time", 0.5f, ctx);
-        tr.width = num(t, "width", 0.2f, ctx);
-        tr.color = color(t, "color", Color{}, ctx);
-    }
-    if (j.contains("ui")) {
-        const Json& u = j["ui"];
-        checkKeys(u, {"kind",    "anchorMin", "anchorMax",    "anchor",    "offset", "size",    "pivot",      "color",
-                      "picture", "text",      "fontSize",     "textColor", "align",  "fill",    "fillMethod", "value",
-                      "min",     "max",       "interactable", "raycast",   "alpha",  "onClick", "landscape",  "modal"},
-                  ctx, "ui");
-        auto& ui = obj.addUI();
-        static const std::map<std::string, UIKind> kKinds = {{"panel", UIKind::Panel},
-                                                             {"image", UIKind::Image},
-                                                             {"text", UIKind::Text},
-                                                             {"button", UIKind::Button},
-                                                             {"slider", UIKind::Slider}};
-        ui.kind = choose(u, "kind", UIKind::Panel, kKinds, ctx);
-        Vec2 anchor = vec2(u, "anchor", Vec2(0.5f), ctx);
-        ui.rect.anchorMin = vec2(u, "anchorMin", anchor, ctx);
-        ui.rect.anchorMax = vec2(u, "anchorMax", anchor, ctx);
-        ui.rect.offset = vec2(u, "offset", Vec2(0), ctx);
-        ui.rect.size = vec2(u, "size", Vec2(100), ctx);
-        ui.rect.pivot = vec2(u, "pivot", Vec2(0.5f), ctx);
-        if (u.contains("landscape")) {
-            // Keys it leaves out keep the portrait rectangle's values.
-            const Json& l = u["landscape"];
-            checkKeys(l, {"anchorMin", "anchorMax", "anchor", "offset", "size", "pivot"}, ctx, "ui.landscape");
-            UIRectSpec r = ui.rect;
-            if (l.contains("anchor")) r.anchorMin = r.anchorMax = vec2(l, "anchor", Vec2(0.5f), ctx);
-            r.anchorMin = vec2(l, "anchorMin", r.anchorMin, ctx);
-            r.anchorMax = vec2(l, "anchorMax", r.anchorMax, ctx);
-            r.offset = vec2(l, "offset", r.offset, ctx);
-            r.size = vec2(l, "size", r.size, ctx);
-            r.pivot = vec2(l, "pivot", r.pivot, ctx);
-            ui.landscapeRect = r;
-        }
-        ui.color = color(u, "color", ui.kind == UIKind::Text ? Color{0, 0, 0, 0} : Color{}, ctx);
-        ui.picture = picture(u, "picture", ctx);
-        ui.text = text(u, "text", "", ctx);
-        ui.fontSize = num(u, "fontSize", 40, ctx);
-        if (ui.fontSize < 1 || ui.fontSize > 1000) ctx.fail("ui \"fontSize\" must be 1 to 1000");
-        ui.textColor = color(u, "textColor", Color{}, ctx);
-        ui.align = choose(u, "align", TextAlign::MiddleCenter, kAligns, ctx);
-        ui.fill = num(u, "fill", 1.0f, ctx);
-        static const std::map<std::string, FillMethod> kFills = {
-            {"horizontal", FillMethod::Horizontal}, {"vertical", FillMethod::Vertical}, {"radial", FillMethod::Radial}};
-        ui.fillMethod = choose(u, "fillMethod", FillMethod::Horizontal, kFills, ctx);
-        ui.minValue = num(u, "min", 0.0f, ctx);
-        ui.maxValue = num(u, "max", 1.0f, ctx);
-        ui.value = num(u, "value", 0.0f, ctx);
-        ui.interactable = flag(u, "interactable", true, ctx);
-        ui.raycastTarget = flag(u, "raycast", ui.kind == UIKind::Button || ui.kind == UIKind::Slider || ui.kind == UIKind::Image, ctx);
-        ui.alpha = num(u, "alpha", 1.0f, ctx);
-        ui.modal = flag(u, "modal", false, ctx);
-        if (u.contains("onClick")) {
-            const Json& list = u["onClick"];
-            if (!list.is_array()) ctx.fail("\"onClick\" must be a list of bindings");
-            ui.onClick.clear();
-            for (auto& b : list) {
-                checkKeys(b, {"target", "component", "op", "arg"}, ctx, "binding");
-                UIBinding bind{text(b, "target", "", ctx), text(b, "component", "", ctx), text(b, "op", "", ctx), std::nullopt};
-                if (b.contains("arg")) bind.argument = num(b, "arg", 0, ctx);
-                const ClassDesc* d = registry().find(bind.component);
-                if (!d) ctx.fail("binding names unknown component class \"" + bind.component + "\"");
-                if (!d->operations.count(bind.operation))
-                    ctx.fail("binding names unknown operation \"" + bind.operation + "\" of " + bind.component);
-                std::string where = ctx.file + ": object \"" + ctx.object + "\": binding ";
-                Ctx* c = &ctx;
-                c->defer([c, bind, where] {
-                    GameObject* t = c->resolve(bind.target);
-                    if (!t) throw SceneError(where + "target \"" + bind.target + "\" does not exist");
-                    if (!t->getComponent(bind.component))
-                        throw SceneError(where + "target \"" + bind.target + "\" has no " + bind.component);
-                });
-                ui.onClick.push_back(std::move(bind));
-            }
-        }
-    }
+    for (auto& [key, read] : partReaders())
+        if (auto it = j.find(key); it != j.end()) (this->*read)(obj, *it, ctx);
 }
 
 std::unique_ptr<GameObject> SceneLoader::buildObject(const Json& jIn, Ctx& ctx, GameObject* parent) {

@@ -33,6 +33,18 @@ private:
     // template JSON it was copied from, whose parts and children j overrides.
     void fill(GameObject& obj, const Json& j, const Json* base, Ctx& ctx);
     void applyParts(GameObject& obj, const Json& j, Ctx& ctx);
+    using PartReader = void (SceneLoader::*)(GameObject& obj, const Json& part, Ctx& ctx);
+    static const std::vector<std::pair<const char*, PartReader>>& partReaders();
+    void readMesh(GameObject& obj, const Json& part, Ctx& ctx);
+    void readCamera(GameObject& obj, const Json& part, Ctx& ctx);
+    void readLight(GameObject& obj, const Json& part, Ctx& ctx);
+    void readCollider(GameObject& obj, const Json& part, Ctx& ctx);
+    void readRigidbody(GameObject& obj, const Json& part, Ctx& ctx);
+    void readAnimator(GameObject& obj, const Json& part, Ctx& ctx);
+    void readAudio(GameObject& obj, const Json& part, Ctx& ctx);
+    void readTrail(GameObject& obj, const Json& part, Ctx& ctx);
+    void readUI(GameObject& obj, const Json& part, Ctx& ctx);
+    std::vector<UIBinding> bindings(const Json& list, Ctx& ctx);
     const Json& templateJson(const std::string& name) const;
     Json basePart(const Json& base, const std::string& key) const;
     const Json* baseChild(const Json& base, const std::string& name) const;

@@ -1,7 +1,7 @@
 #include "workshop/crane/craneSceneSackDestroyer.h"
 
-#include "workshop/frame/DropCounter.h"
 #include "workshop/crane/craneSceneScoreCounter.h"
+#include "workshop/frame/DropCounter.h"
 
 namespace hv {
 

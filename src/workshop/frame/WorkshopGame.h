@@ -19,10 +19,10 @@ enum class PauseSaves { Nothing, Save, SaveAndFlush };
 enum class MenuStep { Save, Reload };
 
 struct WorkshopGame {
-    std::string scene;      // the game's own scene, loaded by restart
-    std::string nextScene;  // loaded by next level
-    int32_t& (*count)();    // the game's count
-    bool* (*unlockFlag)();  // the next game's unlock flag; null: winning ends the pass
+    std::string scene;                // the game's own scene, loaded by restart
+    std::string nextScene;            // loaded by next level
+    int32_t& (*count)();              // the game's count
+    bool* (*unlockFlag)();            // the next game's unlock flag; null: winning ends the pass
     const char* countKey = nullptr;   // where the store keeps the count; null: not stored
     const char* unlockKey = nullptr;  // where the store keeps the next game's flag
     int32_t target = 0;
@@ -40,7 +40,7 @@ struct WorkshopGame {
     bool restartSaves = true;
     MenuStep menuStep = MenuStep::Save;
     bool danceClicks = true;
-    bool oncePerVisit = false;              // the target also needs "showed" unset
+    bool oncePerVisit = false;                        // the target also needs "showed" unset
     void (*registerComponents)(Registry&) = nullptr;  // the game's own component classes
     std::map<int32_t, std::string> dances;            // cycle number -> dance key unlocked at the target
 };

@@ -2,8 +2,8 @@
 
 #include "app/PlayerPrefsManager.h"
 #include "platform/Audio.h"
-#include "workshop/packing/PackingGiftsStatics.h"
 #include "workshop/frame/WorkshopFrame.h"
+#include "workshop/packing/PackingGiftsStatics.h"
 
 namespace hv {
 

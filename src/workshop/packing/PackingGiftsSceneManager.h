@@ -3,8 +3,8 @@
 // under them; twenty packed gifts open the wrapping game.
 #include "platform/Component.h"
 #include "platform/Registry.h"
-#include "workshop/packing/PackingGiftsStatics.h"
 #include "workshop/frame/WorkshopFrame.h"
+#include "workshop/packing/PackingGiftsStatics.h"
 
 namespace hv {
 
