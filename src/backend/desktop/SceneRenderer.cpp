@@ -355,31 +355,55 @@ void SceneRenderer::advanceTrails(Game& game) {
     std::erase_if(trails_, [](const auto& kv) { return !kv.second.seen; });
 }
 
-uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
-    Scene& scene = game.scene();
-    width_ = width, height_ = height;
-    passes_.clear();
-    std::vector<Camera*> cams;
+// What a frame draws, gathered from the active objects in tree order.
+struct SceneRenderer::Gathered {
+    std::vector<Camera*> cams;  // by depth
     std::vector<GameObject*> drawn, lights, trailed;
+};
+
+// Per-object data that does not depend on the camera.
+struct SceneRenderer::Base {
+    const GpuMesh* mesh;
+    GLuint tex;
+    bool translucent;
+    Shape shape;
+    uint32_t lights;
+    uint8_t cull;
+    float reach;
+    Vec3 centre;
+    Instance inst;
+    uint64_t id;
+    bool settled;
+};
+
+struct SceneRenderer::View {
+    Camera* cam;
+    glm::mat4 vp;
+    Vec3 eye, ahead;
+    float nearReach;
+};
+
+SceneRenderer::Gathered SceneRenderer::gather(Game& game) {
+    Gathered g;
     game.forEachObject(
         [&](GameObject& o) {
             if (!o.activeInHierarchy()) return;
-            if (o.camera() && o.camera()->enabled) cams.push_back(o.camera());
-            if (o.renderer() && o.renderer()->enabled) drawn.push_back(&o);
-            if (o.light() && o.light()->enabled) lights.push_back(&o);
-            if (o.trail() && o.trail()->enabled) trailed.push_back(&o);
+            if (o.camera() && o.camera()->enabled) g.cams.push_back(o.camera());
+            if (o.renderer() && o.renderer()->enabled) g.drawn.push_back(&o);
+            if (o.light() && o.light()->enabled) g.lights.push_back(&o);
+            if (o.trail() && o.trail()->enabled) g.trailed.push_back(&o);
         },
         false);
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    std::stable_sort(lights.begin(), lights.end(), [](GameObject* a, GameObject* b) {
+    std::stable_sort(g.cams.begin(), g.cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(g.lights.begin(), g.lights.end(), [](GameObject* a, GameObject* b) {
         return (a->light()->type == LightType::Directional) > (b->light()->type == LightType::Directional);
     });
-    if (lights.size() > 8) lights.resize(8);
+    if (g.lights.size() > 8) g.lights.resize(8);
+    return g;
+}
 
-    Hasher hash;
-    hash.pod(width), hash.pod(height);
-    if (cams.empty()) return hash.h;
-
+// The uniforms every lit draw shares: lights (directional ones first), ambient, fog.
+void SceneRenderer::setLighting(const std::vector<GameObject*>& lights, const Scene& scene) {
     std::fill(std::begin(lp_), std::end(lp_), 0.0f);
     std::fill(std::begin(ld_), std::end(ld_), 0.0f);
     std::fill(std::begin(lc_), std::end(lc_), 0.0f);
@@ -399,27 +423,12 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
     fog_ = scene.fog;
     fogColor_[0] = scene.fogColor.r, fogColor_[1] = scene.fogColor.g, fogColor_[2] = scene.fogColor.b;
     fogDensity_ = scene.fogDensity;
-    hash.add(lp_, sizeof lp_), hash.add(ld_, sizeof ld_), hash.add(lc_, sizeof lc_), hash.add(ambient_, sizeof ambient_);
-    hash.pod(fog_), hash.add(fogColor_, sizeof fogColor_), hash.pod(fogDensity_), hash.pod(lightCount_);
+}
 
-    // Per-object data does not depend on the camera.
-    struct Base {
-        const GpuMesh* mesh;
-        GLuint tex;
-        bool translucent;
-        Shape shape;
-        uint32_t lights;
-        uint8_t cull;
-        float reach;
-        Vec3 centre;
-        Instance inst;
-        uint64_t id;
-        bool settled;
-    };
+std::vector<SceneRenderer::Base> SceneRenderer::objectBases(const std::vector<GameObject*>& drawn, const Camera& lead, int height) {
     std::vector<Base> bases;
     bases.reserve(drawn.size());
     // Shapes that cover only a few pixels of the first camera get coarse meshes.
-    const Camera& lead = *cams.front();
     Vec3 leadEye = lead.gameObject().transform().position();
     float pixelsPerUnit = static_cast<float>(height) / (2 * std::tan(glm::radians(lead.fieldOfView) * 0.5f));
     for (GameObject* o : drawn) {
@@ -461,9 +470,12 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
                          makeInstance(model, r), o->id(), false});
     }
 
-    // Every light set splits the instanced draws: the commonest few keep
-    // their own and the rest take all the lights, whose extra ones add
-    // nothing to them.
+    return bases;
+}
+
+// Every light set splits the instanced draws: the commonest few keep their
+// own and the rest take all the lights, whose extra ones add nothing to them.
+void SceneRenderer::shareLightSets(std::vector<Base>& bases) const {
     std::map<uint32_t, int> sets;
     for (const Base& b : bases)
         if (b.inst.emit[3] < 0.5f) ++sets[b.lights];
@@ -479,8 +491,10 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
         for (Base& b : bases)
             if (std::find(kept.begin(), kept.end(), b.lights) == kept.end()) b.lights = all;
     }
+}
 
-    // A shape drawn the same way for a few frames running is settled.
+// A shape drawn the same way for a few frames running is settled.
+void SceneRenderer::markSettled(std::vector<Base>& bases) {
     constexpr int kSettleFrames = 4;
     ++prepared_;
     for (Base& b : bases) {
@@ -494,93 +508,95 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
         b.settled = st.frames >= kSettleFrames;
     }
     std::erase_if(settling_, [&](const auto& e) { return e.second.seen != prepared_; });
+}
 
-    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    struct CamView {
-        Camera* cam;
-        glm::mat4 vp;
-        Vec3 eye, ahead;
-        float nearReach;
-    };
-    std::vector<CamView> views;
+std::vector<SceneRenderer::View> SceneRenderer::views(const std::vector<Camera*>& cams, float aspect) {
+    std::vector<View> out;
     for (Camera* cam : cams) {
         Transform& ct = cam->gameObject().transform();
         float t = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
-        views.push_back({cam, projection(*cam, aspect) * viewMatrix(ct), ct.position(), ct.forward(),
-                         cam->nearClip * std::sqrt(1 + t * t * (1 + aspect * aspect)) * 1.01f});
+        out.push_back({cam, projection(*cam, aspect) * viewMatrix(ct), ct.position(), ct.forward(),
+                       cam->nearClip * std::sqrt(1 + t * t * (1 + aspect * aspect)) * 1.01f});
     }
-    // A camera whose opaque backdrop fills the screen hides every camera before it.
-    size_t firstSeen = 0;
-    for (size_t c = views.size(); c-- > 1 && firstSeen == 0;)
+    return out;
+}
+
+// A camera whose opaque backdrop fills the screen hides every camera before it.
+size_t SceneRenderer::firstSeenView(const std::vector<View>& views, const std::vector<Base>& bases) {
+    for (size_t c = views.size(); c-- > 1;)
         for (const Base& b : bases)
-            if (!b.translucent && fillsScreen(b.shape, b.inst.m, views[c].vp)) {
-                firstSeen = c;
-                break;
-            }
+            if (!b.translucent && fillsScreen(b.shape, b.inst.m, views[c].vp)) return c;
+    return 0;
+}
 
-    for (size_t c = firstSeen; c < views.size(); ++c) {
-        const CamView& v = views[c];
-        Pass ps;
-        ps.background = v.cam->background;
-        ps.clearColor = c == firstSeen;
-        std::copy(glm::value_ptr(v.vp), glm::value_ptr(v.vp) + 16, ps.vp);
-        ps.eye = v.eye;
-        auto planes = frustumPlanes(v.vp);
-        for (auto& b : bases) {
-            if (culling_ && outsideFrustum(planes, b.centre, b.reach)) continue;
-            bool lit = b.inst.emit[3] < 0.5f;
-            uint8_t cull = b.cull && seenFromOutside(b.shape, b.inst.m, *v.cam, v.eye, v.ahead, v.nearReach) ? b.cull : 0;
-            (b.translucent ? ps.clear : ps.opaque)
-                .push_back({b.mesh, b.tex, b.lights, lit, cull, b.settled, glm::distance(b.centre, v.eye), b.inst});
-            // In the order gathered: settling reorders the lists, not the picture.
-            hash.pod(b.translucent), hash.pod(b.mesh), hash.pod(b.tex), hash.pod(b.lights), hash.pod(cull);
-            hash.add(&b.inst, sizeof b.inst);
-        }
-        // Settled shapes first, always: with or without the backdrop, shapes
-        // that meet at one depth are drawn in the same order.
-        std::stable_sort(ps.opaque.begin(), ps.opaque.end(), [](const Item& a, const Item& b) {
-            if (a.settled != b.settled) return a.settled;
-            if (a.mesh != b.mesh) return a.mesh < b.mesh;
-            if (a.tex != b.tex) return a.tex < b.tex;
-            if (a.lit != b.lit) return a.lit < b.lit;
-            if (a.lights != b.lights) return a.lights < b.lights;
-            if (a.cull != b.cull) return a.cull < b.cull;
-            return a.distance < b.distance;
-        });
-        std::stable_sort(ps.clear.begin(), ps.clear.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
-
-        // Trails: ribbons facing the camera that fade towards their tail.
-        Vec3 eye = v.eye;
-        for (GameObject* o : trailed) {
-            auto it = trails_.find(o->id());
-            if (it == trails_.end() || it->second.points.size() < 2) continue;
-            auto& pts = it->second.points;
-            TrailRenderer& tr = *o->trail();
-            for (size_t k = 0; k + 1 < pts.size(); ++k) {
-                Vec3 a = pts[k].pos, b = pts[k + 1].pos;
-                Vec3 along = b - a, view = eye - a;
-                Vec3 side = glm::cross(along, view);
-                float len = glm::length(side);
-                if (len < 1e-6f) continue;
-                side *= tr.width * 0.5f / len;
-                float fa = static_cast<float>(k) / static_cast<float>(pts.size() - 1);
-                float fb = static_cast<float>(k + 1) / static_cast<float>(pts.size() - 1);
-                auto push = [&](Vec3 p, float f) {
-                    ps.trail.insert(ps.trail.end(), {p.x, p.y, p.z, tr.color.r, tr.color.g, tr.color.b, tr.color.a * f});
-                };
-                push(a - side, fa), push(a + side, fa), push(b + side, fb);
-                push(a - side, fa), push(b + side, fb), push(b - side, fb);
-            }
-        }
-
-        hash.pod(ps.background), hash.pod(ps.clearColor), hash.add(ps.vp, sizeof ps.vp), hash.pod(ps.eye);
-        hash.add(ps.trail.data(), ps.trail.size() * sizeof(float));
-        passes_.push_back(std::move(ps));
+// One camera's pass: the shapes it sees, in the order they are drawn, and its trails.
+template <class H>
+SceneRenderer::Pass SceneRenderer::buildPass(const View& v, bool clearColor, const std::vector<Base>& bases,
+                                             const std::vector<GameObject*>& trailed, H& hash) {
+    Pass ps;
+    ps.background = v.cam->background;
+    ps.clearColor = clearColor;
+    std::copy(glm::value_ptr(v.vp), glm::value_ptr(v.vp) + 16, ps.vp);
+    ps.eye = v.eye;
+    auto planes = frustumPlanes(v.vp);
+    for (auto& b : bases) {
+        if (culling_ && outsideFrustum(planes, b.centre, b.reach)) continue;
+        bool lit = b.inst.emit[3] < 0.5f;
+        uint8_t cull = b.cull && seenFromOutside(b.shape, b.inst.m, *v.cam, v.eye, v.ahead, v.nearReach) ? b.cull : 0;
+        (b.translucent ? ps.clear : ps.opaque)
+            .push_back({b.mesh, b.tex, b.lights, lit, cull, b.settled, glm::distance(b.centre, v.eye), b.inst});
+        // In the order gathered: settling reorders the lists, not the picture.
+        hash.pod(b.translucent), hash.pod(b.mesh), hash.pod(b.tex), hash.pod(b.lights), hash.pod(cull);
+        hash.add(&b.inst, sizeof b.inst);
     }
+    // Settled shapes first, always: with or without the backdrop, shapes
+    // that meet at one depth are drawn in the same order.
+    std::stable_sort(ps.opaque.begin(), ps.opaque.end(), [](const Item& a, const Item& b) {
+        if (a.settled != b.settled) return a.settled;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.tex != b.tex) return a.tex < b.tex;
+        if (a.lit != b.lit) return a.lit < b.lit;
+        if (a.lights != b.lights) return a.lights < b.lights;
+        if (a.cull != b.cull) return a.cull < b.cull;
+        return a.distance < b.distance;
+    });
+    std::stable_sort(ps.clear.begin(), ps.clear.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
-    // The backdrop holds every pass before the last and the last one's
-    // settled opaque shapes. It is worth keeping when all of that has stood
-    // still since the last frame and something is drawn over it.
+    addTrails(ps, v.eye, trailed);
+    hash.pod(ps.background), hash.pod(ps.clearColor), hash.add(ps.vp, sizeof ps.vp), hash.pod(ps.eye);
+    hash.add(ps.trail.data(), ps.trail.size() * sizeof(float));
+    return ps;
+}
+
+// Trails: ribbons facing the camera that fade towards their tail.
+void SceneRenderer::addTrails(Pass& ps, Vec3 eye, const std::vector<GameObject*>& trailed) const {
+    for (GameObject* o : trailed) {
+        auto it = trails_.find(o->id());
+        if (it == trails_.end() || it->second.points.size() < 2) continue;
+        auto& pts = it->second.points;
+        TrailRenderer& tr = *o->trail();
+        for (size_t k = 0; k + 1 < pts.size(); ++k) {
+            Vec3 a = pts[k].pos, b = pts[k + 1].pos;
+            Vec3 along = b - a, view = eye - a;
+            Vec3 side = glm::cross(along, view);
+            float len = glm::length(side);
+            if (len < 1e-6f) continue;
+            side *= tr.width * 0.5f / len;
+            float fa = static_cast<float>(k) / static_cast<float>(pts.size() - 1);
+            float fb = static_cast<float>(k + 1) / static_cast<float>(pts.size() - 1);
+            auto push = [&](Vec3 p, float f) {
+                ps.trail.insert(ps.trail.end(), {p.x, p.y, p.z, tr.color.r, tr.color.g, tr.color.b, tr.color.a * f});
+            };
+            push(a - side, fa), push(a + side, fa), push(b + side, fb);
+            push(a - side, fa), push(b + side, fb), push(b - side, fb);
+        }
+    }
+}
+
+// The backdrop holds every pass before the last and the last one's settled
+// opaque shapes. It is worth keeping when all of that has stood still since
+// the last frame and something is drawn over it.
+void SceneRenderer::chooseBackdrop(int width, int height) {
     Hasher back;
     back.pod(width), back.pod(height), back.pod(textures_.uploads());  // a picture uploaded again keeps its name
     back.add(lp_, sizeof lp_), back.add(ld_, sizeof ld_), back.add(lc_, sizeof lc_), back.add(ambient_, sizeof ambient_);
@@ -616,6 +632,30 @@ uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
     // on the move never draws one.
     backdropKey_ = candidate && (candidate == backdropHeld_ || candidate == backdropCandidate_) ? candidate : 0;
     backdropCandidate_ = candidate;
+}
+
+uint64_t SceneRenderer::prepare(Game& game, int width, int height) {
+    width_ = width, height_ = height;
+    passes_.clear();
+    Gathered g = gather(game);
+    Hasher hash;
+    hash.pod(width), hash.pod(height);
+    if (g.cams.empty()) return hash.h;
+
+    setLighting(g.lights, game.scene());
+    hash.add(lp_, sizeof lp_), hash.add(ld_, sizeof ld_), hash.add(lc_, sizeof lc_), hash.add(ambient_, sizeof ambient_);
+    hash.pod(fog_), hash.add(fogColor_, sizeof fogColor_), hash.pod(fogDensity_), hash.pod(lightCount_);
+
+    std::vector<Base> bases = objectBases(g.drawn, *g.cams.front(), height);
+    shareLightSets(bases);
+    markSettled(bases);
+
+    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    std::vector<View> vs = views(g.cams, aspect);
+    size_t firstSeen = firstSeenView(vs, bases);
+    for (size_t c = firstSeen; c < vs.size(); ++c) passes_.push_back(buildPass(vs[c], c == firstSeen, bases, g.trailed, hash));
+
+    chooseBackdrop(width, height);
     return hash.h;
 }
 

@@ -21,6 +21,9 @@
 namespace hv {
 
 class Game;
+class GameObject;
+class Camera;
+struct Scene;
 
 class SceneRenderer {
 public:
@@ -93,6 +96,22 @@ private:
         std::vector<Item> opaque, clear;
         std::vector<float> trail;
     };
+
+    // The stages of prepare().
+    struct Gathered;
+    struct Base;
+    struct View;
+    Gathered gather(Game& game);
+    void setLighting(const std::vector<GameObject*>& lights, const Scene& scene);
+    std::vector<Base> objectBases(const std::vector<GameObject*>& drawn, const Camera& lead, int height);
+    void shareLightSets(std::vector<Base>& bases) const;
+    void markSettled(std::vector<Base>& bases);
+    static std::vector<View> views(const std::vector<Camera*>& cams, float aspect);
+    static size_t firstSeenView(const std::vector<View>& views, const std::vector<Base>& bases);
+    template <class H>
+    Pass buildPass(const View& v, bool clearColor, const std::vector<Base>& bases, const std::vector<GameObject*>& trailed, H& hash);
+    void addTrails(Pass& ps, Vec3 eye, const std::vector<GameObject*>& trailed) const;
+    void chooseBackdrop(int width, int height);
 
     TextureCache& textures_;
     MeshSet meshes_;
