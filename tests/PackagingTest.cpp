@@ -216,3 +216,16 @@ TEST(GameLog, SecondCopyOnTheSameStoreSaysSoAndBothPlay) {
     ASSERT_EQ(run(game + " --script '" + base + "/s.txt' > /dev/null 2>&1"), 0);
     EXPECT_EQ(readAll(base + "/data/hollyvane.log").find("another copy", at + 1), std::string::npos);
 }
+
+// A packager's configuration without the tests looks up none of the test,
+// benchmark and tool libraries, nor Python.
+TEST(Package, ConfiguringWithoutTestsLooksUpNoTestLibraries) {
+    std::string base = hv::test::freshDir();
+    ASSERT_EQ(run("cmake -S '" HV_SOURCE_DIR "' -B '" + base + "/b' -G Ninja -DBUILD_TESTING=OFF > '" + base + "/cfg.txt' 2>&1"), 0)
+        << readAll(base + "/cfg.txt");
+    std::string cache = readAll(base + "/b/CMakeCache.txt");
+    ASSERT_NE(cache.find("HV_TOOLS:BOOL=OFF"), std::string::npos);
+    EXPECT_NE(cache.find("HV_BENCHMARKS:BOOL=OFF"), std::string::npos);
+    for (const char* looked : {"GTest_DIR", "benchmark_DIR", "Python3_EXECUTABLE", "HTTPLIB_FOUND", "OPENSSL_INCLUDE_DIR"})
+        EXPECT_EQ(cache.find(looked), std::string::npos) << looked;
+}
