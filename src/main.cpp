@@ -1,4 +1,5 @@
 #include <malloc.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <iostream>
@@ -6,8 +7,10 @@
 
 #include "backend/headless/AssetsLocation.h"
 #include "backend/headless/CommandLine.h"
+#include "backend/headless/CopyLock.h"
 #include "backend/headless/HeadlessMain.h"
 #include "GameComponents.h"
+#include "engine/AssetsDefault.h"
 #include "engine/LogSink.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
@@ -22,7 +25,7 @@ int runWindow(const hv::CommandLine& cl) {
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
     std::string why = "not found beside " + dir.string();
-    for (const auto& p : {dir / "hollyvane-desktop.so", dir / ".." / HV_MODULE_DIR / "hollyvane-desktop.so"}) {
+    for (const auto& p : {dir / "hollyvane-desktop.so", dir / HV_MODULE_FROM_BIN / "hollyvane-desktop.so"}) {
         if (!std::filesystem::exists(p, ec)) continue;
         void* module = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
@@ -58,10 +61,20 @@ int main(int argc, char** argv) {
         std::cerr << "hollyvane: " << assetsError << "\n";
         return 2;
     }
+    hv::setDefaultAssetsDir(cl.game.assetsDir);
     std::error_code ec;
     std::filesystem::create_directories(cl.game.dataDir, ec);
-    hv::LogSink::open(cl.game.dataDir + "/hollyvane.log", cl.game.logToStderr);
+    std::filesystem::create_directories(cl.logDir, ec);
+    hv::LogSink::open(cl.logDir + "/hollyvane.log", cl.game.logToStderr);
+    hv::Log::info(std::string("hollyvane ") + hv::gameVersion() + " (pid " + std::to_string(getpid()) + ")");
     hv::Log::info("assets: " + cl.game.assetsDir);
+    hv::Log::info("store: " + cl.game.dataDir + "/progress.sqlite");
+    hv::CopyLock copies(cl.game.dataDir);
+    if (!copies.error().empty())
+        hv::Log::warn("cannot tell whether another copy of the game is running: " + copies.error());
+    else if (!copies.first())
+        hv::Log::warn("another copy of the game" + (copies.otherPid() ? " (pid " + std::to_string(*copies.otherPid()) + ")" : std::string()) +
+                      " is running with this store: both play, and progress is shared key by key (the last write of a key wins)");
     int rc;
 #ifdef HV_HAVE_DESKTOP
     if (!cl.headless)

@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
+#include "Golden.h"
 #include "TestGame.h"
 #include "engine/PicturesAhead.h"
 #include "engine/audio/Synth.h"
@@ -28,32 +30,26 @@ struct Registered {
 };
 
 // Recorded from the pictures as the engine drew them before they became game
-// content; a deliberate redraw records new values.
+// content (tests/assets/golden/pictures.json); a deliberate redraw records
+// new values (HV_RECORD_GOLDEN=1).
 void expectRecordedPixels() {
-    struct Case {
-        const char* name;
-        int w, h;
-        uint64_t hash;
-    };
-    const Case cases[] = {
-        {"gift", 256, 256, 0xbc8dfda2e9880c98},         {"goalkeeper", 256, 256, 0x780ec6904740d2b7},
-        {"igloo", 256, 256, 0x6182aec76002f967},        {"reindeer", 256, 256, 0x64e7a2a7a3f8f8ab},
-        {"sack", 256, 256, 0x2e383cc59491cdf1},         {"sledge", 256, 256, 0x3dd74ea4db76204f},
-        {"ui-clock", 128, 128, 0xa8c71b69aab1670a},     {"ui-gift", 128, 128, 0x9c336897e3a7342e},
-        {"ui-glow", 128, 128, 0x2bc0dcf7b190db33},      {"ui-igloo", 128, 128, 0xfb092aa5abd84290},
-        {"ui-rounded", 128, 128, 0x7159e7b01013960b},   {"ui-sky", 256, 512, 0xdc337266991cfb18},
-        {"ui-snowflake", 128, 128, 0x4d689088311e4f23}, {"ui-star", 128, 128, 0x9e3106c09c8b4c93},
-        {"ui-tree", 128, 128, 0x4f953b2007a56d3a},
-    };
-    for (const auto& c : cases) {
-        PictureRef p = Pictures::get(c.name);
-        ASSERT_TRUE(p) << c.name;
-        EXPECT_EQ(p->width, c.w) << c.name;
-        EXPECT_EQ(p->height, c.h) << c.name;
+    nlohmann::json golden = test::readGolden("pictures");
+    for (auto& [name, want] : golden.items()) {
+        PictureRef p = Pictures::get(name);
+        ASSERT_TRUE(p) << name;
         const auto& px = p->pixels();
-        ASSERT_EQ(px.size(), static_cast<size_t>(c.w) * c.h * 4) << c.name;
-        EXPECT_EQ(fnv(px.data(), px.size()), c.hash) << c.name;
+        ASSERT_EQ(px.size(), static_cast<size_t>(p->width) * p->height * 4) << name;
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(fnv(px.data(), px.size())));
+        if (test::recordingGolden()) {
+            want = {{"width", p->width}, {"height", p->height}, {"fnv1a64", hash}};
+            continue;
+        }
+        EXPECT_EQ(p->width, want.at("width").get<int>()) << name;
+        EXPECT_EQ(p->height, want.at("height").get<int>()) << name;
+        EXPECT_EQ(hash, want.at("fnv1a64").get<std::string>()) << name;
     }
+    if (test::recordingGolden()) test::writeGolden("pictures", golden);
     // The sign's text depends on the installed font: it is drawn, white on red.
     PictureRef sign = Pictures::get("tryagain");
     ASSERT_TRUE(sign);
@@ -133,50 +129,26 @@ TEST(GamePictures, HeadlessRunsNeverRasterise) {
 }
 
 // Recorded from the clips as the engine's own recipes made them before they
-// became game data: sample count, energy and summed magnitude.
+// became game data: sample count, energy and summed magnitude
+// (tests/assets/golden/sounds.json, HV_RECORD_GOLDEN=1 to record). Among them
+// names without a recipe: a blip, or a tune chosen by the name.
 TEST(GameSounds, SynthesiseTheSameClipsAsBefore) {
     Registered r;
-    struct Case {
-        const char* name;
-        size_t samples;
-        double energy, magnitude;
-    };
-    const Case cases[] = {
-        {"chime", 57331, 964.714779, 5033.76479},
-        {"click", 1765, 32.297455, 138.076188},
-        {"crash", 30870, 294.237439, 1500.19117},
-        {"eat", 13231, 83.3550548, 534.733376},
-        {"explode", 48511, 534.537497, 3003.80977},
-        {"gameover", 66151, 1389.74603, 8726.65027},
-        {"goal", 70561, 1070.11387, 6759.29301},
-        {"jingle1", 566686, 10948.671, 58058.4713},
-        {"jingle2", 415643, 12234.2554, 55478.5844},
-        {"jingle3", 342406, 7742.49692, 38918.7235},
-        {"kick", 11026, 261.584069, 1038.03953},
-        {"landed", 15435, 420.574552, 1485.85378},
-        {"levelup", 44101, 1172.45823, 5158.67066},
-        {"miss", 30870, 392.542199, 2747.05773},
-        {"pop", 5293, 84.8101038, 409.89593},
-        {"right", 17641, 428.604066, 2183.16861},
-        {"run", 22051, 64.833729, 513.092151},
-        {"sledge", 44101, 362.452289, 2592.55483},
-        {"whoosh", 24256, 643.863598, 2673.98484},
-        {"wrong", 22051, 422.379031, 2753.01312},
-        {"blip", 5293, 48.9323196, 346.218832},
-        // Names without a recipe: a blip, or a tune chosen by the name.
-        {"noSuchSound", 5293, 48.9323196, 346.218832},
-        {"backgroundMusic", 342406, 7742.49692, 38918.7235},
-        {"Chime", 57331, 964.714779, 5033.76479},
-        {"MainTheme", 415643, 12234.2554, 55478.5844},
-    };
-    for (const auto& c : cases) {
-        auto clip = Synth::clip(c.name);
-        ASSERT_EQ(clip->samples.size(), c.samples) << c.name;
+    nlohmann::json golden = test::readGolden("sounds");
+    for (auto& [name, want] : golden.items()) {
+        auto clip = Synth::clip(name);
         double e = 0, m = 0;
         for (float v : clip->samples) e += static_cast<double>(v) * v, m += std::fabs(v);
-        EXPECT_NEAR(e, c.energy, c.energy * 1e-6) << c.name;
-        EXPECT_NEAR(m, c.magnitude, c.magnitude * 1e-6) << c.name;
+        if (test::recordingGolden()) {
+            want = {{"samples", clip->samples.size()}, {"energy", e}, {"magnitude", m}};
+            continue;
+        }
+        ASSERT_EQ(clip->samples.size(), want.at("samples").get<size_t>()) << name;
+        double energy = want.at("energy").get<double>(), magnitude = want.at("magnitude").get<double>();
+        EXPECT_NEAR(e, energy, energy * 1e-6) << name;
+        EXPECT_NEAR(m, magnitude, magnitude * 1e-6) << name;
     }
+    if (test::recordingGolden()) test::writeGolden("sounds", golden);
 }
 
 TEST(GameSounds, GameCodeAddsAClip) {

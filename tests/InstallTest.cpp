@@ -80,14 +80,14 @@ TEST(Install, InstalledGameRunsHeadlessFromAnotherFolder) {
     std::string base = hv::test::freshDir();
     std::string prefix = base + "/prefix", elsewhere = base + "/elsewhere", data = base + "/data";
     fs::create_directories(elsewhere);
-    ASSERT_EQ(run("cmake --install '" + std::string(HV_BUILD_DIR) + "' --prefix '" + prefix + "' > '" + base + "/install.log' 2>&1"), 0)
+    ASSERT_EQ(run("cmake --install '" + std::string(HV_BUILD_DIR) + "' --strip --prefix '" + prefix + "' > '" + base + "/install.log' 2>&1"), 0)
         << readAll(base + "/install.log");
 
     std::string bin = prefix + "/bin/hollyvane";
     ASSERT_TRUE(fs::is_regular_file(bin));
     EXPECT_LT(fs::file_size(bin), fs::file_size(HV_BINARY)) << "the installed binary is stripped";
     EXPECT_TRUE(fs::is_regular_file(prefix + "/share/hollyvane/scenes/order.json"));
-    std::string desktop = readAll(prefix + "/share/applications/hollyvane.desktop");
+    std::string desktop = readAll(prefix + "/share/applications/" HV_APP_ID ".desktop");
     EXPECT_NE(desktop.find("Exec=hollyvane"), std::string::npos);
     EXPECT_NE(desktop.find("Icon=hollyvane"), std::string::npos);
     std::string icon = readAll(prefix + "/share/icons/hicolor/128x128/apps/hollyvane.png");

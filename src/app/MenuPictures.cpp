@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/Content.h"
 
@@ -73,16 +74,20 @@ void snowflake(Canvas& c) {
     c.fill(d, rgb(255, 255, 255), PixelBox::around(2, 2, 126, 126));
 }
 
+// The star's shapes, shared with its SVG below: an orange rim 2 pixels
+// either side of the outline around a gradient from yellow to orange.
+const Color kStarRim = rgb(200, 130, 20);
+std::vector<std::pair<float, float>> starOutline() { return starPoints(64, 68, 60, 25); }
+Color starBody(float y) {
+    float k = y / 128.0f;
+    return Color{1.0f, 0.92f - 0.25f * k, 0.45f - 0.3f * k, 1};
+}
+
 void star(Canvas& c) {
-    auto pts = starPoints(64, 68, 60, 25);
+    auto pts = starOutline();
     PixelBox around = PixelBox::around(0, 4, 128, 128);
-    c.fill([&](float x, float y) { return polygon(x, y, pts) - 2; }, rgb(200, 130, 20), around);
-    c.fillShaded([&](float x, float y) { return polygon(x, y, pts) + 2; },
-                 [](float, float y) {
-                     float k = y / 128.0f;
-                     return Color{1.0f, 0.92f - 0.25f * k, 0.45f - 0.3f * k, 1};
-                 },
-                 around);
+    c.fill([&](float x, float y) { return polygon(x, y, pts) - 2; }, kStarRim, around);
+    c.fillShaded([&](float x, float y) { return polygon(x, y, pts) + 2; }, [](float, float y) { return starBody(y); }, around);
 }
 
 void gift(Canvas& c) {
@@ -211,7 +216,36 @@ void rounded(Canvas& c) {
                  });
 }
 
+std::string svgColor(const Color& c) {
+    char out[8];
+    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    std::snprintf(out, sizeof out, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+    return out;
+}
+
 }  // namespace
+
+std::string starIconSvg() {
+    std::string points;
+    for (auto [x, y] : starOutline()) {
+        char p[40];
+        std::snprintf(p, sizeof p, "%s%.3f,%.3f", points.empty() ? "" : " ", x, y);
+        points += p;
+    }
+    // The body's gradient is linear in y, so two stops give it exactly; the
+    // rim is the outline's stroke, 4 wide, round like the drawn one's tips.
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 128 128\">\n"
+           "  <defs>\n"
+           "    <linearGradient id=\"body\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"128\">\n"
+           "      <stop offset=\"0\" stop-color=\"" + svgColor(starBody(0)) + "\"/>\n"
+           "      <stop offset=\"1\" stop-color=\"" + svgColor(starBody(128)) + "\"/>\n"
+           "    </linearGradient>\n"
+           "  </defs>\n"
+           "  <polygon points=\"" + points + "\" fill=\"url(#body)\" stroke=\"" + svgColor(kStarRim) +
+           "\" stroke-width=\"4\" stroke-linejoin=\"round\"/>\n"
+           "</svg>\n";
+}
 
 void addMenuPictures() {
     Content::addPicture("ui-snowflake", 128, 128, snowflake);

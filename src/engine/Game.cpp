@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/AssetsDefault.h"
 #include "engine/Backend.h"
 #include "engine/GuiPass.h"
 #include "engine/ModalPanels.h"
@@ -42,7 +43,7 @@ void Game::becomeCurrentHere() {
 Game::Game(GameOptions opts) : opts_(std::move(opts)) {
     previous_ = gCurrent;
     gCurrent = this;
-    if (opts_.assetsDir.empty()) opts_.assetsDir = HV_ASSETS_DIR;
+    if (opts_.assetsDir.empty()) opts_.assetsDir = defaultAssetsDir();
     std::filesystem::create_directories(opts_.dataDir);
     scene_ = std::make_unique<Scene>();
     loader_ = std::make_unique<SceneLoader>(opts_.assetsDir);

@@ -1,6 +1,6 @@
 #include "platform/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -19,7 +19,8 @@ std::shared_ptr<spdlog::logger> gLogger;
 void LogSink::open(const std::string& file, bool toStderr) {
     std::vector<spdlog::sink_ptr> sinks;
     try {
-        if (!file.empty()) sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file, false));
+        // A few files of bounded size: hollyvane.log, then .1.log and .2.log.
+        if (!file.empty()) sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file, 1 << 20, 2));
     } catch (const spdlog::spdlog_ex&) {}
     if (toStderr) sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     gLogger = std::make_shared<spdlog::logger>("hollyvane", sinks.begin(), sinks.end());

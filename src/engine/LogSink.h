@@ -1,6 +1,6 @@
 #pragma once
-// Where diagnostic log lines go besides the dump: a file in the data folder,
-// and standard error when asked.
+// Where diagnostic log lines go besides the dump: a file (rotated at 1 MiB,
+// two old files kept), and standard error when asked.
 #include <string>
 
 namespace hv::LogSink {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/AssetsDefault.h"
 #include "engine/ContentLibrary.h"
 #include "engine/Game.h"
 #include "engine/PicturesAhead.h"
@@ -146,7 +147,7 @@ size_t sceneNaming(const std::vector<std::string>& texts, const std::string& nam
 }  // namespace
 
 void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
-    std::string dir = assetsDir.empty() ? std::string(HV_ASSETS_DIR) : assetsDir;
+    std::string dir = assetsDir.empty() ? defaultAssetsDir() : assetsDir;
     std::vector<std::string> drawn = ContentLibrary::drawnPictureNames();
     using Promises = std::vector<std::pair<std::string, std::promise<std::vector<uint8_t>>>>;
     auto promises = std::make_shared<Promises>();
@@ -232,7 +233,7 @@ PictureRef Pictures::create(int width, int height, const std::string& name) {
 PictureRef Pictures::get(const std::string& name) {
     std::lock_guard<std::mutex> lock(gMutex);
     if (auto it = cache().find(name); it != cache().end()) return it->second;
-    std::string dir = Game::currentOrNull() ? Game::current().options().assetsDir : std::string(HV_ASSETS_DIR);
+    std::string dir = Game::currentOrNull() ? Game::current().options().assetsDir : defaultAssetsDir();
     PictureRef p;
     if (auto src = ContentLibrary::picture(name); src && src->draw) {
         p = std::make_shared<Picture>();

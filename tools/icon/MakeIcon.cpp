@@ -1,15 +1,18 @@
-// Writes the game's icon (the window icon's star picture) as a square PNG
-// for the desktop entry: hollyvane-icon FILE SIZE.
+// Writes the game's icon (the window icon's star picture) for the desktop
+// entry: a square PNG (hollyvane-icon FILE.png SIZE) or the same shapes as a
+// scalable SVG (hollyvane-icon FILE.svg).
 #include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "GameComponents.h"
+#include "app/MenuPictures.h"
 #include "platform/Picture.h"
 #include "platform/Registry.h"
 
@@ -55,9 +58,20 @@ bool writePng(const std::string& file, const std::vector<unsigned char>& rgba, i
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: hollyvane-icon FILE SIZE\n");
+    std::string file = argc >= 2 ? argv[1] : "";
+    bool svg = file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
+    if (argc != (svg ? 2 : 3)) {
+        std::fprintf(stderr, "usage: hollyvane-icon FILE.png SIZE | hollyvane-icon FILE.svg\n");
         return 2;
+    }
+    if (svg) {
+        std::ofstream out(file, std::ios::binary);
+        out << hv::starIconSvg();
+        if (!out.flush()) {
+            std::fprintf(stderr, "hollyvane-icon: cannot write %s\n", file.c_str());
+            return 1;
+        }
+        return 0;
     }
     int size = std::atoi(argv[2]);
     if (size < 16 || size > 1024) {

@@ -1,6 +1,7 @@
 #include "backend/headless/AssetsLocation.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -13,10 +14,23 @@ bool holdsAssets(const std::string& dir) {
     return !dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / "scenes" / "order.json", ec);
 }
 
+// The install's assets folder, at the path from the binary's folder that the
+// build computed from the install layout (../share/hollyvane by default).
 std::string installedAssetsDir() {
     std::string exe = executablePath();
     if (exe.empty()) return "";
-    return (std::filesystem::path(exe).parent_path().parent_path() / "share" / "hollyvane").string();
+    return (std::filesystem::path(exe).parent_path() / HV_ASSETS_FROM_BIN).lexically_normal().string();
+}
+
+// A binary in the build tree has the source tree's assets folder named in a
+// file beside it; an installed one has none.
+std::string buildTreeAssetsDir() {
+    std::string exe = executablePath();
+    if (exe.empty()) return "";
+    std::ifstream in(std::filesystem::path(exe).parent_path() / "hollyvane.source-assets");
+    std::string dir;
+    std::getline(in, dir);
+    return dir;
 }
 
 }  // namespace
@@ -28,7 +42,7 @@ std::string executablePath() {
 }
 
 std::optional<std::string> locateAssets(const std::string& given, std::string& error) {
-    return locateAssets(given, installedAssetsDir(), HV_ASSETS_DIR, error);
+    return locateAssets(given, installedAssetsDir(), buildTreeAssetsDir(), error);
 }
 
 std::optional<std::string> locateAssets(const std::string& given, const std::string& installedDir, const std::string& buildDir,

@@ -1,7 +1,8 @@
 #pragma once
 // Where the game's assets folder is: the --assets folder when one is given,
-// else share/hollyvane beside an installed binary (../share/hollyvane from
-// the executable), else the source tree the binary was built from.
+// else the installed one (../share/hollyvane from the executable unless the
+// build was configured otherwise), else the source tree a binary in the build
+// tree was built from (named in hollyvane.source-assets beside it).
 #include <optional>
 #include <string>
 

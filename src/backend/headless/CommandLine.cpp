@@ -51,6 +51,14 @@ std::string defaultDataDir() {
     return "./hollyvane-data";
 }
 
+std::string defaultStateDir() {
+    if (const char* x = std::getenv("XDG_STATE_HOME"); x && *x) return std::string(x) + "/hollyvane";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/state/hollyvane";
+    return "./hollyvane-data";
+}
+
+const char* gameVersion() { return HV_VERSION; }
+
 bool parseClock(const std::string& text, LocalTime& out) {
     if (text.size() > 23) return false;
     static const std::regex re(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(\.(\d{1,3}))?)");
@@ -82,7 +90,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
     bool verbose = false;
     app.add_flag("--headless", cl.headless, "run without a window (tests, scripts)");
     app.add_option("--script", script, "run a script of input and checks (- for standard input)");
-    app.add_option("--data-dir", dataDir, "folder of the progress store and the game's files")->capture_default_str();
+    app.set_version_flag("--version", std::string("hollyvane ") + gameVersion(), "print the version and exit");
+    // The defaults are named, not resolved: the help (and the manual page made
+    // from it) is the same on every machine.
+    app.add_option("--data-dir", dataDir,
+                   "folder of the progress store and the game's files, and of the log when given; "
+                   "default: $XDG_DATA_HOME/hollyvane, else ~/.local/share/hollyvane");
     app.add_option("--clock", clock, "device local clock at start, YYYY-MM-DDTHH:MM:SS[.fff]; default: the system clock");
     app.add_option("--seed", seed, "seed of the random generator; default: a fresh one");
     app.add_option("--screen", screen, "screen size and density, WxH[@DPI]")->capture_default_str();
@@ -105,6 +118,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     cl.game.headless = cl.headless;
     cl.game.dataDir = dataDir;
+    // A run given its own folder keeps all it writes there (tests, a copy on
+    // a stick); otherwise the log is state, kept apart from the progress.
+    cl.logDir = app.count("--data-dir") > 0 ? dataDir : defaultStateDir();
     cl.game.assetsDir = assets;
     cl.game.logToStderr = verbose;
     if (!script.empty()) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "engine/AssetsDefault.h"
 #include "engine/Game.h"
 #include "engine/http/ImageCodec.h"
 #include "engine/http/MapCanvas.h"
@@ -441,7 +442,7 @@ HttpAnswer answerOfflineMap(const std::string& pathAndQuery, const std::string& 
 }
 
 HttpAnswer answerOfflineMap(const std::string& pathAndQuery) {
-    std::string assets = Game::currentOrNull() ? Game::current().options().assetsDir : std::string(HV_ASSETS_DIR);
+    std::string assets = Game::currentOrNull() ? Game::current().options().assetsDir : defaultAssetsDir();
     return answerOfflineMap(pathAndQuery, assets + "/maps");
 }
 
