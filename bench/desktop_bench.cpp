@@ -8,7 +8,7 @@
 //   - for every scene of the scene list: CPU per frame (all of llvmpipe's
 //     threads) on all cores, for every frame and for frames whose picture
 //     does not change; wall per frame pinned to 2 cores (taskset -c 0,1,
-//     LP_NUM_THREADS=2); the longest frame of the switch into the scene
+//     LP_NUM_THREADS=2) and the CPU per frame there; the longest frame of the switch into the scene
 //     (the map's arrival included: map screens settle 600 frames longer);
 //     peak RSS. A fresh process each.
 //   - from outside, the game binary against bench_bare (the bare window as
@@ -463,7 +463,7 @@ int main(int argc, char** argv) {
         bool any = false;
         for (auto& p : peers) any = any || !p.binary.empty();
         if (!any) std::printf("peers: neither extremetuxracer nor neverball is installed (apt-get install them to compare)\n");
-        if (any) {
+        {
             Env env{{}, true};
             std::string home = dataDir() + "-home";
             std::filesystem::create_directories(home);
@@ -486,8 +486,9 @@ int main(int argc, char** argv) {
             }
             std::printf("%-38s %s   peak RSS %s\n", "CPU-s a second, hollyvane home screen", cpuGame.show("s").c_str(), memGame.show("MB").c_str());
             for (size_t k = 0; k < peers.size(); ++k)
-                std::printf("%-38s %s   peak RSS %s\n", (std::string("CPU-s a second, ") + peers[k].label).c_str(),
-                            peers[k].binary.empty() ? "not installed" : cpuPeer[k].show("s").c_str(), memPeer[k].show("MB").c_str());
+                if (!peers[k].binary.empty())
+                    std::printf("%-38s %s   peak RSS %s\n", (std::string("CPU-s a second, ") + peers[k].label).c_str(),
+                                cpuPeer[k].show("s").c_str(), memPeer[k].show("MB").c_str());
             std::filesystem::remove_all(home);
         }
     }
@@ -519,15 +520,15 @@ int main(int argc, char** argv) {
     if (!display) all.vars["SDL_VIDEODRIVER"] = "offscreen";
     pinned = all;
     pinned.twoCores = true;
-    std::printf("\n%-22s %-44s %-44s %-44s %-44s %-14s %s\n", "scene", "CPU per frame, all cores (mean)", "CPU, frame that changes",
-                "CPU, frame that does not change", "wall per frame, 2 cores", "longest switch", "peak RSS");
+    std::printf("\n%-22s %-44s %-44s %-44s %-44s %-44s %-14s %s\n", "scene", "CPU per frame, all cores (mean)", "CPU, frame that changes",
+                "CPU, frame that does not change", "wall per frame, 2 cores", "CPU per frame, 2 cores (mean)", "longest switch", "peak RSS");
     std::vector<std::string> scenes = sceneList(only);
     for (auto& scene : scenes) {
         // Map screens fly to the globe first (up to 9 s): the map's arrival is part of the switch.
         std::ifstream sceneFile(std::string(HV_ASSETS_DIR) + "/scenes/" + scene + ".json");
         std::string text((std::istreambuf_iterator<char>(sceneFile)), std::istreambuf_iterator<char>());
         int sceneSettle = settle + (text.find("\"mapCamera\"") != std::string::npos ? 600 : 0);
-        Ratio cpu, changed, same, wall2, mem;
+        Ratio cpu, changed, same, wall2, cpu2, mem;
         std::vector<double> longest;
         for (int r = 0; r < reps; ++r) {
             std::string fs = std::to_string(frames), ss = std::to_string(sceneSettle);
@@ -542,13 +543,13 @@ int main(int argc, char** argv) {
             }
             auto f2 = spawn(self, {"--frames-of", "-", "0", fs}, pinned);
             auto g2 = spawn(self, {"--frames-of", scene, ss, fs}, pinned);
-            if (f2.size() == 9 && g2.size() == 9) wall2.add(f2[0], g2[0]);
+            if (f2.size() == 9 && g2.size() == 9) wall2.add(f2[0], g2[0]), cpu2.add(f2[1], g2[1]);
         }
         char lg[32];
         std::snprintf(lg, sizeof lg, "%7.1f ms", median(longest));
-        std::printf("%-22s %-44s %-44s %-44s %-44s %-14s %s\n", scene.c_str(), cpu.show("ms").c_str(),
+        std::printf("%-22s %-44s %-44s %-44s %-44s %-44s %-14s %s\n", scene.c_str(), cpu.show("ms").c_str(),
                     changed.game.empty() ? "(no frame changes)" : changed.show("ms").c_str(),
-                    same.game.empty() ? "(every frame changes)" : same.show("ms").c_str(), wall2.show("ms").c_str(),
+                    same.game.empty() ? "(every frame changes)" : same.show("ms").c_str(), wall2.show("ms").c_str(), cpu2.show("ms").c_str(),
                     longest.empty() ? "failed" : lg, mem.show("MB").c_str());
         std::fflush(stdout);
     }
