@@ -8,13 +8,22 @@
 //   - for every scene of the scene list: CPU per frame (all of llvmpipe's
 //     threads) on all cores, for every frame and for frames whose picture
 //     does not change; wall per frame pinned to 2 cores (taskset -c 0,1,
-//     LP_NUM_THREADS=2); the longest frame of the switch into the scene
+//     LP_NUM_THREADS=2) and the CPU per frame there; the longest frame of the switch into the scene
 //     (the map's arrival included: map screens settle 600 frames longer);
 //     peak RSS. A fresh process each.
+//   - from outside, the game binary against bench_bare (the bare window as
+//     a program of its own): start to exit of a `frames 1` script, and the
+//     exit itself, from the last frame's output to the process being gone;
+//   - on a display, each peer game installed (Debian's extremetuxracer and
+//     neverball, found, never installed) next to the game's home screen and
+//     the bare window, each running for a few seconds at 60 frames a
+//     second: CPU-seconds a second and peak RSS.
 // Needs a display or SDL_VIDEODRIVER=offscreen:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_desktop
 #include <sched.h>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +39,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SceneList.h"
@@ -274,6 +284,87 @@ std::vector<double> spawn(const char* self, const std::vector<std::string>& args
     return v;
 }
 
+
+// ---- from outside: whole processes ----
+
+// A program run from fork to reaping: the whole time, the time from its
+// last output to its being gone, its CPU and peak RSS. Killed with SIGTERM
+// after killAfter seconds when that is given.
+struct Outside {
+    double total = -1, exit = -1, cpu = 0, peakMb = 0;
+    bool ok = false;
+};
+Outside runOutside(const std::vector<std::string>& args, const Env& env, double killAfter = 0) {
+    Outside o;
+    int fds[2];
+    if (pipe(fds) != 0) return o;
+    auto t0 = Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, 2);
+        for (auto& [k, v] : env.vars) setenv(k.c_str(), v.c_str(), 1);
+        if (env.twoCores) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(0, &set);
+            CPU_SET(1, &set);
+            sched_setaffinity(0, sizeof set, &set);
+            setenv("LP_NUM_THREADS", "2", 1);
+        }
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    if (killAfter > 0) {
+        std::thread([pid, killAfter] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(killAfter));
+            kill(pid, SIGTERM);
+        }).detach();
+    }
+    auto last = t0;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) last = Clock::now();
+    close(fds[0]);
+    int st = 0;
+    rusage ru{};
+    wait4(pid, &st, 0, &ru);
+    auto gone = Clock::now();
+    o.total = ms(gone - t0);
+    o.exit = last == t0 ? -1 : ms(gone - last);
+    o.cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 +
+            static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-3;
+    o.peakMb = static_cast<double>(ru.ru_maxrss) / 1024;
+    o.ok = (WIFEXITED(st) && WEXITSTATUS(st) == 0) || (killAfter > 0 && WIFSIGNALED(st));
+    return o;
+}
+
+// The game binary on a script of its own, in a fresh data folder.
+std::vector<std::string> gameArgs(const std::string& script, const std::string& dir) {
+    std::vector<std::string> a{HV_BINARY, "--data-dir", dir, "--seed", "1", "--clock", "2026-12-23T10:00:00", "--screen", "540x960"};
+    if (!script.empty()) a.insert(a.end(), {"--script", script});
+    return a;
+}
+
+std::string writeScript(const std::string& name, const std::string& text) {
+    std::string path = (std::filesystem::temp_directory_path() / ("hv-bench-" + std::to_string(getpid()) + "-" + name)).string();
+    std::ofstream(path) << text;
+    return path;
+}
+
+// A peer game's binary where Debian puts it, if installed.
+std::string findPeer(const std::vector<std::string>& names) {
+    for (auto& n : names)
+        for (const char* dir : {"/usr/games/", "/usr/bin/", "/usr/local/games/"})
+            if (access((std::string(dir) + n).c_str(), X_OK) == 0) return std::string(dir) + n;
+    return "";
+}
+
 struct Ratio {
     std::vector<double> floor, game, ratio;
     void add(double f, double g) {
@@ -314,6 +405,7 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--frames-of") == 0) return childFrames(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
 
     int runs = 9, reps = 3, frames = 120, settle = 150;
+    double peerSeconds = 10;
     std::string only;
     for (int i = 1; i + 1 < argc; ++i) {
         std::string a = argv[i];
@@ -322,12 +414,86 @@ int main(int argc, char** argv) {
         if (a == "--frames") frames = std::atoi(argv[i + 1]);
         if (a == "--settle") settle = std::atoi(argv[i + 1]);
         if (a == "--scenes") only = argv[i + 1];
+        if (a == "--peer-seconds") peerSeconds = std::atof(argv[i + 1]);
     }
+    bool outsideOnly = false;
+    for (int i = 1; i < argc; ++i) outsideOnly = outsideOnly || std::strcmp(argv[i], "--outside-only") == 0;
     const char* self = argv[0];
     bool display = std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
     std::printf("%d x %d window, llvmpipe; start-ups: medians of %d, per scene: medians of %d runs of %d frames after %d settling frames\n",
                 kWidth, kHeight, runs, reps, frames, settle);
     std::printf("each figure: game (bare window) ratio [lowest-highest ratio over the runs]\n\n");
+
+    // From outside, pinned to two cores: the game binary against the bare window's own program.
+    {
+        std::string oneFrame = writeScript("one.txt", "frames 1\n"), oneAndDump = writeScript("dump.txt", "frames 1\ndump\n");
+        std::vector<std::pair<const char*, Env>> where;
+        if (display) where.push_back({"display", {{}, true}});
+        where.push_back({"offscreen", {{{"SDL_VIDEODRIVER", "offscreen"}}, true}});
+        for (auto& [name, env] : where) {
+            Ratio total, exitT;
+            int failed = 0;
+            for (int i = 0; i < runs; ++i) {
+                std::string dir = dataDir() + "-outside";
+                auto bare = runOutside({HV_BARE, "1"}, env);
+                auto game = runOutside(gameArgs(oneFrame, dir), env);
+                std::filesystem::remove_all(dir);
+                auto bare2 = runOutside({HV_BARE, "1"}, env);
+                auto game2 = runOutside(gameArgs(oneAndDump, dir), env);
+                std::filesystem::remove_all(dir);
+                if (bare.ok && game.ok) total.add(bare.total, game.total); else ++failed;
+                if (bare2.ok && game2.ok && bare2.exit >= 0 && game2.exit >= 0) exitT.add(bare2.exit, game2.exit); else ++failed;
+            }
+            std::printf("%-38s %s\n", (std::string("start -> exit, `frames 1`, ") + name).c_str(), total.show("ms").c_str());
+            std::printf("%-38s %s%s\n", (std::string("exit: last frame -> gone, ") + name).c_str(), exitT.show("ms").c_str(),
+                        failed ? "  (some runs failed)" : "");
+            std::fflush(stdout);
+        }
+        std::filesystem::remove(oneFrame);
+        std::filesystem::remove(oneAndDump);
+    }
+    // Peer games on the display, if installed: each runs peerSeconds at its own pace, as does the
+    // game's home screen and the bare window at 60 frames a second.
+    if (display) {
+        struct Peer {
+            const char* label;
+            std::string binary;
+        };
+        std::vector<Peer> peers{{"extremetuxracer", findPeer({"etr", "extremetuxracer"})}, {"neverball", findPeer({"neverball"})}};
+        bool any = false;
+        for (auto& p : peers) any = any || !p.binary.empty();
+        if (!any) std::printf("peers: neither extremetuxracer nor neverball is installed (apt-get install them to compare)\n");
+        {
+            Env env{{}, true};
+            std::string home = dataDir() + "-home";
+            std::filesystem::create_directories(home);
+            env.vars["HOME"] = home;
+            Ratio cpuGame, memGame;
+            std::vector<Ratio> cpuPeer(peers.size()), memPeer(peers.size());
+            int peerRuns = std::max(1, std::min(runs, 3));
+            for (int i = 0; i < peerRuns; ++i) {
+                auto bare = runOutside({HV_BARE, "0", std::to_string(peerSeconds)}, env);
+                std::string dir = dataDir() + "-outside";
+                auto game = runOutside(gameArgs("", dir), env, peerSeconds);
+                std::filesystem::remove_all(dir);
+                double bareRate = bare.cpu / bare.total;
+                if (bare.ok && game.ok) cpuGame.add(bareRate, game.cpu / game.total), memGame.add(bare.peakMb, game.peakMb);
+                for (size_t k = 0; k < peers.size(); ++k) {
+                    if (peers[k].binary.empty()) continue;
+                    auto peer = runOutside({peers[k].binary}, env, peerSeconds);
+                    if (bare.ok && peer.ok) cpuPeer[k].add(bareRate, peer.cpu / peer.total), memPeer[k].add(bare.peakMb, peer.peakMb);
+                }
+            }
+            std::printf("%-38s %s   peak RSS %s\n", "CPU-s a second, hollyvane home screen", cpuGame.show("s").c_str(), memGame.show("MB").c_str());
+            for (size_t k = 0; k < peers.size(); ++k)
+                if (!peers[k].binary.empty())
+                    std::printf("%-38s %s   peak RSS %s\n", (std::string("CPU-s a second, ") + peers[k].label).c_str(),
+                                cpuPeer[k].show("s").c_str(), memPeer[k].show("MB").c_str());
+            std::filesystem::remove_all(home);
+        }
+    }
+    if (outsideOnly) return 0;
+    std::printf("\n");
 
     struct StartCase {
         const char* label;
@@ -354,15 +520,15 @@ int main(int argc, char** argv) {
     if (!display) all.vars["SDL_VIDEODRIVER"] = "offscreen";
     pinned = all;
     pinned.twoCores = true;
-    std::printf("\n%-22s %-44s %-44s %-44s %-44s %-14s %s\n", "scene", "CPU per frame, all cores (mean)", "CPU, frame that changes",
-                "CPU, frame that does not change", "wall per frame, 2 cores", "longest switch", "peak RSS");
+    std::printf("\n%-22s %-44s %-44s %-44s %-44s %-44s %-14s %s\n", "scene", "CPU per frame, all cores (mean)", "CPU, frame that changes",
+                "CPU, frame that does not change", "wall per frame, 2 cores", "CPU per frame, 2 cores (mean)", "longest switch", "peak RSS");
     std::vector<std::string> scenes = sceneList(only);
     for (auto& scene : scenes) {
         // Map screens fly to the globe first (up to 9 s): the map's arrival is part of the switch.
         std::ifstream sceneFile(std::string(HV_ASSETS_DIR) + "/scenes/" + scene + ".json");
         std::string text((std::istreambuf_iterator<char>(sceneFile)), std::istreambuf_iterator<char>());
         int sceneSettle = settle + (text.find("\"mapCamera\"") != std::string::npos ? 600 : 0);
-        Ratio cpu, changed, same, wall2, mem;
+        Ratio cpu, changed, same, wall2, cpu2, mem;
         std::vector<double> longest;
         for (int r = 0; r < reps; ++r) {
             std::string fs = std::to_string(frames), ss = std::to_string(sceneSettle);
@@ -377,13 +543,13 @@ int main(int argc, char** argv) {
             }
             auto f2 = spawn(self, {"--frames-of", "-", "0", fs}, pinned);
             auto g2 = spawn(self, {"--frames-of", scene, ss, fs}, pinned);
-            if (f2.size() == 9 && g2.size() == 9) wall2.add(f2[0], g2[0]);
+            if (f2.size() == 9 && g2.size() == 9) wall2.add(f2[0], g2[0]), cpu2.add(f2[1], g2[1]);
         }
         char lg[32];
         std::snprintf(lg, sizeof lg, "%7.1f ms", median(longest));
-        std::printf("%-22s %-44s %-44s %-44s %-44s %-14s %s\n", scene.c_str(), cpu.show("ms").c_str(),
+        std::printf("%-22s %-44s %-44s %-44s %-44s %-44s %-14s %s\n", scene.c_str(), cpu.show("ms").c_str(),
                     changed.game.empty() ? "(no frame changes)" : changed.show("ms").c_str(),
-                    same.game.empty() ? "(every frame changes)" : same.show("ms").c_str(), wall2.show("ms").c_str(),
+                    same.game.empty() ? "(every frame changes)" : same.show("ms").c_str(), wall2.show("ms").c_str(), cpu2.show("ms").c_str(),
                     longest.empty() ? "failed" : lg, mem.show("MB").c_str());
         std::fflush(stdout);
     }

@@ -1,6 +1,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -77,9 +78,19 @@ int main(int argc, char** argv) {
                       " is running with this store: both play, and progress is shared key by key (the last write of a key wins)");
     int rc;
 #ifdef HV_HAVE_DESKTOP
-    if (!cl.headless)
+    if (!cl.headless) {
         rc = runWindow(cl);
-    else
+        hv::LogSink::close();
+        // Everything that must last is written and closed (the progress
+        // store, the log, the script's output once flushed); the window's
+        // libraries are left to the exit. Tearing them down waits for the
+        // sound thread to wake from its sleep and runs the GL driver's
+        // destructors: tens of milliseconds between the last frame and the
+        // process being gone.
+        std::cout.flush();
+        std::fflush(nullptr);
+        _exit(rc);
+    }
 #endif
     {
         if (!cl.headless) std::cerr << "hollyvane: built without the window; running headless\n";

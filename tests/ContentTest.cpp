@@ -3,6 +3,7 @@
 // rasterised only when something reads their pixels.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -74,6 +75,32 @@ TEST(GamePictures, DrawnAheadTheSameAsOnFirstUse) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // most of them drawn by then; any left are drawn here
     Pictures::stopDrawingAhead();
     expectRecordedPixels();
+}
+
+// Closing the window stops the worker in the middle of a picture, however
+// long that picture would take; the picture's first use draws it instead.
+TEST(GamePictures, StoppingTheWorkerStopsThePictureBeingDrawn) {
+    std::atomic<bool> started{false}, finished{false};
+    Content::addPicture("test-drawn-card", 64, 64, [&](Canvas& c) {
+        started = true;
+        for (int i = 0; i < 10'000'000; ++i) c.rect(0, static_cast<float>(i % 64), 64, 1, rgb(0, 0, 255, 0.01f));
+        finished = true;
+    });
+    Pictures::drawAheadForFirstScene(std::string(HV_TEST_ASSETS) + "/content");
+    while (!started) std::this_thread::yield();
+    Pictures::stopDrawingAhead();
+    EXPECT_FALSE(finished);
+
+    // A canvas on a thread of its own stops only while its flag is set.
+    std::atomic<bool> stop{false};
+    Canvas::stopWhen(&stop);
+    Canvas c(8, 8);
+    c.roundRect(0, 0, 8, 8, 2, rgb(255, 0, 0));
+    stop = true;
+    EXPECT_THROW(c.roundRect(0, 0, 8, 8, 2, rgb(255, 0, 0)), Canvas::Stopped);
+    EXPECT_THROW(c.fill([](float, float) { return -1.0f; }, rgb(255, 0, 0)), Canvas::Stopped);
+    Canvas::stopWhen(nullptr);
+    c.roundRect(0, 0, 8, 8, 2, rgb(255, 0, 0));
 }
 
 TEST(GamePictures, RasteriseOnFirstReadOnlyAndKeepTheirVersion) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "DesktopHomeScreen.h"
+#include "engine/SqliteStore.h"
 #include "platform/Camera.h"
 
 namespace hv {
@@ -56,6 +57,37 @@ TEST(DesktopEndToEnd, ScriptDrivesTheWindowAndSavesWhatItShows) {
     EXPECT_TRUE(showsPrompt(prompt, L));
     EXPECT_FALSE(showsPrompt(closed, L));
     EXPECT_NE(readFile(dir + "/out.txt").find("\"scene\":\"one\""), std::string::npos) << readFile(dir + "/out.txt");
+}
+
+// The window leaves its libraries to the exit, but only after the store is
+// committed and closed (a closed store leaves no write-ahead log behind).
+TEST(DesktopEndToEnd, AScriptShowsTheFramesItRunsAndItsWritesOutliveTheExit) {
+    if (!windowBuilt()) GTEST_SKIP() << "built without the window";
+    struct Case {
+        const char* script;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"store set benchKey 7\nframes 1\n", "after 1 frames shown"},
+        {"frames 2\nstore set benchKey 7\n", "after 2 frames shown"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string dir = test::freshDir();
+        std::ofstream(dir + "/run.txt") << c.script;
+        auto args = gameArgs(dir + "/data");
+        args.insert(args.end(), {"--script", dir + "/run.txt"});
+        auto env = kQuietEnv;
+        env.push_back("SDL_VIDEODRIVER=offscreen");
+        Process game(args, env, dir + "/out.txt");
+        ASSERT_EQ(game.wait(60), 0) << readFile(dir + "/out.txt");
+        std::string log = readFile(dir + "/data/hollyvane.log");
+        EXPECT_NE(log.find(c.shown), std::string::npos) << log;
+        EXPECT_FALSE(fs::exists(dir + "/data/progress.sqlite-wal"));
+        SqliteStore store(dir + "/data/progress.sqlite");
+        ASSERT_TRUE(store.get("benchKey"));
+        EXPECT_EQ(std::get<int32_t>(*store.get("benchKey")), 7);
+    }
 }
 
 TEST(DesktopEndToEnd, ScreenshotNeedsTheWindow) {

@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <fstream>
+#include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "TestGame.h"
 #include "app/PlayerPrefsManager.h"
@@ -170,6 +172,29 @@ TEST(Store, ValuesSurviveARestartWithTheSameFolder) {
     EXPECT_EQ(Store::getInt("PlayedBefore", -5), -5);  // a text read as a number gives the default
     EXPECT_TRUE(Store::hasKey("unlockedCharacters1"));
     EXPECT_FALSE(Store::hasKey("unlockedCharacters01"));
+}
+
+// Commits reach the file itself (not only its write-ahead log) soon after
+// they are made, while the store stays open: closing, on the game's way
+// out, then has nothing left to sync. The file alone, copied without its
+// log, holds them.
+TEST(Store, CommitsReachTheFileItselfWhileItStaysOpen) {
+    std::string dir = test::freshDir();
+    std::string path = dir + "/progress.sqlite";
+    SqliteStore store(path);
+    store.setInt("TotalGifts", 150);
+    store.setString("PlayedBefore", "yes");
+    auto inFileAlone = [&] {
+        std::string copy = dir + "/alone.sqlite";
+        std::filesystem::remove(copy);
+        std::filesystem::copy_file(path, copy);
+        SqliteStore alone(copy);
+        bool both = alone.get("TotalGifts") == SqliteStore::Value(int32_t{150}) && alone.get("PlayedBefore") == SqliteStore::Value("yes");
+        return both;
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!inFileAlone() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(inFileAlone());
 }
 
 TEST(Store, ADamagedFileIsKeptAsideAndTheGameStartsEmpty) {

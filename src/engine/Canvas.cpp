@@ -14,9 +14,20 @@ namespace hv {
 
 Color rgb(int r, int g, int b, float a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
 
+namespace {
+thread_local const std::atomic<bool>* tStop = nullptr;
+}
+
+void Canvas::stopWhen(const std::atomic<bool>* flag) { tStop = flag; }
+
+void Canvas::checkStop() {
+    if (tStop && tStop->load(std::memory_order_relaxed)) throw Stopped{};
+}
+
 Canvas::Canvas(int width, int height) : w_(width), h_(height), px_(static_cast<size_t>(width * height * 4), 0.0f) {}
 
 void Canvas::clear(Color c) {
+    checkStop();
     for (size_t i = 0; i < px_.size(); i += 4) px_[i] = c.r, px_[i + 1] = c.g, px_[i + 2] = c.b, px_[i + 3] = c.a;
 }
 
@@ -61,7 +72,8 @@ template <class Inside, class Shade>
 void Canvas::coverShaded(float x0, float y0, float x1, float y1, Inside inside, Shade shade) {
     int ix0 = std::max(0, static_cast<int>(std::floor(x0))), iy0 = std::max(0, static_cast<int>(std::floor(y0)));
     int ix1 = std::min(w_ - 1, static_cast<int>(std::ceil(x1))), iy1 = std::min(h_ - 1, static_cast<int>(std::ceil(y1)));
-    for (int y = iy0; y <= iy1; ++y)
+    for (int y = iy0; y <= iy1; ++y) {
+        checkStop();
         for (int x = ix0; x <= ix1; ++x) {
             int n = 0;
             for (int sy = 0; sy < 4; ++sy)
@@ -69,6 +81,7 @@ void Canvas::coverShaded(float x0, float y0, float x1, float y1, Inside inside, 
                     if (inside(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4)) ++n;
             if (n) blend(x, y, shade(x + 0.5f, y + 0.5f), n / 16.0f);
         }
+    }
 }
 
 template <class Inside>
@@ -172,6 +185,7 @@ bool Canvas::text(const std::string& s, float cx, float cy, float pixelHeight, C
             stbtt_GetCodepointHMetrics(&font, ch, &adv, &lsb);
             stbtt_GetCodepointBitmapBox(&font, ch, scale, scale, &bx0, &by0, &bx1, &by1);
             int gw = bx1 - bx0, gh = by1 - by0;
+            checkStop();
             if (gw > 0 && gh > 0) {
                 std::vector<unsigned char> glyph(static_cast<size_t>(gw * gh));
                 stbtt_MakeCodepointBitmap(&font, glyph.data(), gw, gh, gw, scale, scale, ch);

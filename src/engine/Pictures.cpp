@@ -17,6 +17,7 @@
 #include "engine/ContentLibrary.h"
 #include "engine/Game.h"
 #include "engine/PicturesAhead.h"
+#include "platform/Canvas.h"
 #include "platform/Picture.h"
 
 extern "C" {
@@ -162,6 +163,8 @@ void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
         }
     }
     w.done = std::async(std::launch::async, [dir, promises, &w] {
+        // Closing the window stops the picture being drawn, not just the next one.
+        Canvas::stopWhen(&w.stop);
         auto draw = [&](size_t i, bool wanted) {
             auto& [name, promise] = (*promises)[i];
             auto src = ContentLibrary::picture(name);
@@ -169,7 +172,7 @@ void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
             std::vector<uint8_t> px;
             try {
                 if (go) px = rasterise(*src);
-            } catch (...) {
+            } catch (...) {  // Canvas::Stopped too
                 px.clear();  // the picture's first use draws it (and reports what fails)
             }
             promise.set_value(std::move(px));
@@ -188,6 +191,10 @@ void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
             std::unique_lock<std::mutex> lock(w.mutex);
             w.wake.wait(lock, [&] { return w.restWanted || w.stop; });
         }
+        if (w.stop) {  // the window is closing: nothing more is read or drawn
+            for (size_t i : later) draw(i, false);
+            return;
+        }
         // The others by the first scene that names each.
         std::vector<std::string> texts = sceneTexts(dir, SIZE_MAX);
         std::vector<std::pair<size_t, size_t>> order;  // scene, promise
@@ -203,7 +210,7 @@ void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
             if (wanted) bytes += size;
             draw(i, wanted);
         }
-        malloc_trim(0);  // the canvases' memory goes back
+        if (!w.stop) malloc_trim(0);  // the canvases' memory goes back (not worth it on the way out)
     });
 }
 

@@ -13,7 +13,7 @@ namespace hv::Pictures {
 void drawAheadForFirstScene(const std::string& assetsDir);
 // Lets the worker go on to the pictures of the other scenes. Returns at once.
 void drawAheadForOtherScenes();
-// Stops the worker after the picture it is drawing and waits for it (the
+// Stops the worker in the middle of the picture it is drawing and waits for it (the
 // window, before it closes: the worker must not outlive what it reads).
 void stopDrawingAhead();
 

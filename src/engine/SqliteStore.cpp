@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include "platform/Log.h"
 
@@ -168,6 +171,60 @@ SqliteStore::Inspection SqliteStore::inspect(const std::string& uri, int flags, 
     return in;
 }
 
+// Commits are not synced as they are made (synchronous=NORMAL keeps the
+// frame off the disk's pace), so closing the store had to sync them and copy
+// them into the file: two syncs on the way out of the game. A worker with a
+// connection of its own does that shortly after each burst of commits
+// instead, and closing mostly finds nothing left to sync. Whatever it has
+// not done when the store closes, closing does, as before.
+struct SqliteStore::Syncer {
+    static constexpr auto kSettle = std::chrono::milliseconds(50);  // a burst of writes is one checkpoint
+    std::string path;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool dirty = false, stop = false;
+    std::thread thread;
+
+    explicit Syncer(std::string p) : path(std::move(p)), thread([this] { run(); }) {}
+    ~Syncer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+    void poke() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            dirty = true;
+        }
+        wake.notify_all();
+    }
+    void run() {
+        sqlite3* db = nullptr;
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return dirty || stop; });
+            if (wake.wait_for(lock, kSettle, [&] { return stop; })) break;
+            dirty = false;
+            lock.unlock();
+            // Never waits for a lock: a busy or troubled file is left to the next burst, or to closing.
+            if (!db && sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+                sqlite3_close(db);
+                db = nullptr;
+            }
+            if (db && !(exec(db, "PRAGMA synchronous=FULL") && exec(db, "PRAGMA wal_checkpoint(PASSIVE)"))) {
+                sqlite3_close(db);
+                db = nullptr;
+            }
+            lock.lock();
+        }
+        lock.unlock();
+        if (db) sqlite3_close(db);
+    }
+};
+
 SqliteStore::SqliteStore(const std::string& path) : path_(path) {
     std::error_code ec;
     fs::create_directories(fs::path(path_).parent_path(), ec);
@@ -220,6 +277,7 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
 
 SqliteStore::~SqliteStore() {
     if (!pending_.empty()) commitPending();
+    syncer_.reset();  // its checkpoint under way is finished; one not begun is closing's
     if (!pending_.empty()) {
         std::string keys;
         for (auto& k : unsaved()) keys += (keys.empty() ? "" : ", ") + shownKey(k);
@@ -291,6 +349,11 @@ bool SqliteStore::openWriter() {
             Log::info("progress store " + path_ + ": read " + std::to_string(rows.size()) + " keys now that it is free");
         }
     }
+    if (rc == SQLITE_OK) {
+        // A new file's table is a commit of its own.
+        if (!syncer_) syncer_ = std::make_unique<Syncer>(path_);
+        syncer_->poke();
+    }
     if (rc != SQLITE_OK) {
         std::string detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         if ((rc & 0xff) == SQLITE_BUSY && detail == "not an error") detail = "database is locked";
@@ -349,6 +412,8 @@ bool SqliteStore::commitPending() {
             nextRetry_ = now_ + kRetrySeconds;
         } else {
             pending_.clear();
+            if (!syncer_) syncer_ = std::make_unique<Syncer>(path_);
+            syncer_->poke();
         }
     }
     if (!ok) {

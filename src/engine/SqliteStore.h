@@ -4,6 +4,7 @@
 // kept in order and retried, never reported as saved before it is.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -77,6 +78,8 @@ private:
     std::vector<std::pair<std::string, std::optional<Value>>> pending_;  // nullopt: a deletion
     double now_ = 0;
     double nextRetry_ = 0;
+    struct Syncer;
+    std::unique_ptr<Syncer> syncer_;  // started by the first commit
 };
 
 }  // namespace hv

@@ -3,6 +3,7 @@
 // distance-field fills over straight RGBA. Pixel space: origin top-left, y
 // down, like a picture's rows.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -56,17 +57,26 @@ public:
     template <class Distance, class Shade>
     void fillShaded(Distance d, Shade shade, PixelBox box = {}) {
         box = clip(box);
-        for (int y = box.y0; y < box.y1; ++y)
+        for (int y = box.y0; y < box.y1; ++y) {
+            checkStop();
             for (int x = box.x0; x < box.x1; ++x) {
                 float px = x + 0.5f, py = y + 0.5f;
                 float cover = std::clamp(0.5f - d(px, py), 0.0f, 1.0f);
                 if (cover > 0) blendStep(x, y, shade(px, py), cover);
             }
+        }
     }
 
     void writeTo(Picture& p) const;
 
+    // A drawing on a worker can be called off mid-picture (the window
+    // closing): while this thread's flag is set, every shape throws Stopped
+    // at its next row. nullptr (the default) never stops.
+    struct Stopped {};
+    static void stopWhen(const std::atomic<bool>* flag);
+
 private:
+    static void checkStop();
     template <class Inside>
     void cover(float x0, float y0, float x1, float y1, Color c, Inside inside);
     template <class Inside, class Shade>

@@ -294,7 +294,7 @@ void DesktopBackend::present(Game& game) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    bool drawn = drawIfChanged(game, w, h, dt);
+    bool drawn = !holdFrames && drawIfChanged(game, w, h, dt);
 
     mixer_->setMasterVolume(game.listenerVolume);
     std::set<AudioMixer::Key> live;

@@ -38,6 +38,10 @@ public:
     // In a moving 3D scene, the shapes that stand still come from a layer too
     // (off only to compare pictures).
     bool backdrop = true;
+    // The next frames run (sound, trails and all) without being drawn or
+    // shown: a script's opening frame, so that the frames it asks for are
+    // the ones presented.
+    bool holdFrames = false;
 
     void pollInput(Game& game) override;
     void present(Game& game) override;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "backend/desktop/DesktopSession.h"
 #include "backend/headless/ScriptRunner.h"
@@ -13,7 +14,13 @@ namespace {
 
 int runScript(DesktopSession& s, const std::string& script) {
     ScriptRunner runner(s.game(), std::cout);
-    runner.step = [&s] { s.frame(1.0 / 60.0); };
+    // The opening frame (the first scene built before the first command) is
+    // not shown: `frames 1` presents one frame, as the script says.
+    runner.step = [&s] {
+        s.backend().holdFrames = s.game().frameCount() == 0;
+        s.frame(1.0 / 60.0);
+        s.backend().holdFrames = false;
+    };
     runner.screenshot = [&s](const std::string& file) { return s.backend().saveFrame(s.game(), file, 1); };
     std::string err;
     if (script == "-") {
@@ -62,10 +69,17 @@ int runDesktop(const CommandLine& cl) {
         return 1;
     }
     try {
-        DesktopSession session(cl, {.vsync = !cl.script, .scripted = cl.script.has_value()});
-        if (cl.script) return runScript(session, *cl.script);
-        runInteractive(session);
-        return 0;
+        auto session = std::make_unique<DesktopSession>(cl, SessionOptions{.vsync = !cl.script, .scripted = cl.script.has_value()});
+        int rc = 0;
+        if (cl.script)
+            rc = runScript(*session, *cl.script);
+        else
+            runInteractive(*session);
+        // The process ends right after (main.cpp): once the game is closed
+        // the window, GL and sound go down with it, without waiting for them.
+        session->closeGame();
+        session.release();
+        return rc;
     } catch (const std::exception& e) {
         std::cerr << "hollyvane: " << e.what() << "\n";
         return 1;

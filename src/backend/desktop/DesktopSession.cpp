@@ -104,9 +104,14 @@ DesktopSession::DesktopSession(const CommandLine& cl, SessionOptions options) {
     if (!options.scripted) game_->services().http->setWaitForBuiltin(false);
 }
 
-DesktopSession::~DesktopSession() {
+void DesktopSession::closeGame() {
     Pictures::stopDrawingAhead();
+    if (game_ && backend_) Log::info("window: closing after " + std::to_string(backend_->framesDrawn()) + " frames shown");
     game_.reset();
+}
+
+DesktopSession::~DesktopSession() {
+    closeGame();
     backend_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);

@@ -28,6 +28,13 @@ public:
     DesktopBackend& backend() { return *backend_; }
     SDL_Window* window() const { return window_; }
     void frame(double dt) { game_->frame(dt); }
+    // What must be finished before the process ends: the picture worker
+    // stopped (mid-picture) and the game closed, its progress store
+    // committed and closed. The window, GL and sound are left as they are
+    // for the process's exit to take down (closing sound waits out the
+    // sound thread's sleep, tens of milliseconds); only the destructor may
+    // follow.
+    void closeGame();
 
     // Default window: portrait 540 x 960, made smaller on small displays.
     static constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
