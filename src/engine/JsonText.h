@@ -15,4 +15,8 @@ namespace hv {
 // then unspecified.
 bool readJsonText(std::string_view text, Json& out);
 
+// How deep lists and objects nest in JSON text (brackets inside strings not
+// counted), without parsing it; counting stops once past limit.
+int jsonNesting(std::string_view text, int limit);
+
 }  // namespace hv
