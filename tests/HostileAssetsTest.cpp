@@ -29,7 +29,8 @@ std::string nest(int n) { return std::string(static_cast<size_t>(n), '[') + std:
 // Where the first number value of a JSON text starts and ends (after ':' , '[' or ',').
 std::pair<size_t, size_t> firstNumber(const std::string& t) {
     for (size_t i = 1; i < t.size(); ++i) {
-        bool starts = std::isdigit(static_cast<unsigned char>(t[i])) || (t[i] == '-' && i + 1 < t.size() && std::isdigit(static_cast<unsigned char>(t[i + 1])));
+        bool starts = std::isdigit(static_cast<unsigned char>(t[i])) ||
+                      (t[i] == '-' && i + 1 < t.size() && std::isdigit(static_cast<unsigned char>(t[i + 1])));
         if (!starts) continue;
         size_t b = t.find_last_not_of(" \n\t", i - 1);
         if (b == std::string::npos || (t[b] != ':' && t[b] != '[' && t[b] != ',')) continue;
@@ -150,7 +151,8 @@ TEST(HostileAssets, EveryLoadErrorOfADamagedSceneTemplateOrControllerNamesItsFil
                      SceneLoader(dir).buildTemplate(name, nullptr);
                  } catch (const SceneError&) {
                      for (auto& s : scenes)
-                         if (inScene[name].empty() && readAll(dir + "/scenes/" + s + ".json").find("\"template\": \"" + name + "\"") != std::string::npos)
+                         if (inScene[name].empty() &&
+                             readAll(dir + "/scenes/" + s + ".json").find("\"template\": \"" + name + "\"") != std::string::npos)
                              inScene[name] = s;
                  }
              }
@@ -240,7 +242,9 @@ TEST(HostileAssets, DamagedMapLinesAreLeftOutAndNamedTheRestIsKept) {
         while (at < t.size() && t[at] == '#') at = t.find('\n', at) + 1;
         return at;
     };
-    auto lineNumber = [](const std::string& t, size_t at) { return std::to_string(std::count(t.begin(), t.begin() + static_cast<long>(at), '\n') + 1); };
+    auto lineNumber = [](const std::string& t, size_t at) {
+        return std::to_string(std::count(t.begin(), t.begin() + static_cast<long>(at), '\n') + 1);
+    };
     const Mutation mutations[] = {
         {"number overflow",
          [&](std::string& t, const std::string&) {
@@ -258,8 +262,8 @@ TEST(HostileAssets, DamagedMapLinesAreLeftOutAndNamedTheRestIsKept) {
              return true;
          },
          "", 1},
-        {"a line that is no data", [&](std::string& t, const std::string&) { return t.insert(firstDataLine(t), "Elsewhere\tabc\tdef\n"), true; },
-         "", 1},
+        {"a line that is no data",
+         [&](std::string& t, const std::string&) { return t.insert(firstDataLine(t), "Elsewhere\tabc\tdef\n"), true; }, "", 1},
         {"a folder instead", [](std::string&, const std::string&) { return false; }, "is a folder, not a map file", -1},
     };
     const char* files[] = {"land.txt", "land-fine.txt", "borders.txt", "places.txt"};
@@ -279,7 +283,9 @@ TEST(HostileAssets, DamagedMapLinesAreLeftOutAndNamedTheRestIsKept) {
             const MapLayers& layers = mapLayers(dir);
             ASSERT_FALSE(layers.problems.empty());
             for (auto& p : layers.problems) EXPECT_EQ(p.rfind(path + ":", 0), 0u) << p;
-            if (m.linesLost > 0) EXPECT_EQ(layers.problems[0].rfind(path + ":" + lineNumber(text, damagedAt) + ": ", 0), 0u) << layers.problems[0];
+            if (m.linesLost > 0) {
+                EXPECT_EQ(layers.problems[0].rfind(path + ":" + lineNumber(text, damagedAt) + ": ", 0), 0u) << layers.problems[0];
+            }
             EXPECT_NE(layers.problems[0].find(m.says), std::string::npos) << layers.problems[0];
             const MapLayers& shipped = mapLayers(std::string(HV_ASSETS_DIR) + "/maps");
             size_t got = 0, want = 0;
@@ -313,7 +319,10 @@ TEST(HostileAssets, APictureThatCannotBeDecodedIsNamedAndDrawnAsAStandIn) {
         {"cut short", [&](const std::string& p) { writeAll(p, real.substr(0, real.size() / 2)); }, "could not be decoded"},
         {"cut after the header", [&](const std::string& p) { writeAll(p, real.substr(0, 40)); }, "could not be decoded"},
         {"100,000 pixels wide", [&](const std::string& p) { writeAll(p, withWidth(100000)); }, "more than a picture may be"},
-        {"a JPEG cut short", [&](const std::string& p) { writeAll(p, std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xc0", 23)); },
+        {"a JPEG cut short",
+         [&](const std::string& p) {
+             writeAll(p, std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xc0", 23));
+         },
          "could not be decoded"},
         {"not a picture", [&](const std::string& p) { writeAll(p, "hello"); }, "its header cannot be read"},
         {"a folder instead", [&](const std::string& p) { fs::create_directory(p); }, "is a folder, not a picture file"},

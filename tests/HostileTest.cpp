@@ -13,8 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fcntl.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,9 +35,9 @@ std::string readAll(const std::string& path) {
 }
 
 struct GameRun {
-    int code = -1;       // the exit code; -1 when a signal ended it
-    int signal = 0;      // the signal that ended it
-    bool hung = false;   // still running at the deadline, then killed
+    int code = -1;      // the exit code; -1 when a signal ended it
+    int signal = 0;     // the signal that ended it
+    bool hung = false;  // still running at the deadline, then killed
     std::string out, err;
 };
 
@@ -142,13 +142,16 @@ TEST(HostilePaths, StoreOrLogThatIsNoFileIsRefusedAtOnceAndTheGamePlaysOn) {
         {"pipe at the store", "progress.sqlite", kPipe, "is a named pipe (FIFO), not a file", false},
         {"socket at the store", "progress.sqlite", kSocket, "is a socket, not a file", false},
         {"link to a device at the store", "progress.sqlite", kDevice, "is a character device, not a file", false},
-        {"folder at the store", "progress.sqlite", kFolder, "is a folder, not a file, so progress is not saved while it is there; move or rename that folder", false},
-        {"link that loops at the store", "progress.sqlite", kLoop, "is a symbolic link that loops, not a file, so progress is not saved while it is there; remove the link", false},
+        {"folder at the store", "progress.sqlite", kFolder,
+         "is a folder, not a file, so progress is not saved while it is there; move or rename that folder", false},
+        {"link that loops at the store", "progress.sqlite", kLoop,
+         "is a symbolic link that loops, not a file, so progress is not saved while it is there; remove the link", false},
         {"folder at the store's journal", "progress.sqlite-wal", kFolder, "is a folder, not a file", false},
         {"pipe at the store's journal", "progress.sqlite-wal", kPipe, "is a named pipe (FIFO), not a file", false},
         {"pipe at the log", "hollyvane.log", kPipe, "is a named pipe (FIFO), not a file; the log goes to standard error instead", true},
         {"folder at the log", "hollyvane.log", kFolder, "is a folder, not a file; the log goes to standard error instead", true},
-        {"link that loops at the log", "hollyvane.log", kLoop, "is a symbolic link that loops, not a file; the log goes to standard error", true},
+        {"link that loops at the log", "hollyvane.log", kLoop, "is a symbolic link that loops, not a file; the log goes to standard error",
+         true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,12 +236,31 @@ TEST(HostileScripts, ValuesAndOptionsMadeToBreakTheRunnerAreErrorsOnASmallStack)
         std::string says;
     };
     const Case cases[] = {
-        {"store set nested lists", {}, "store set K " + nest("[", "", "]", 30000) + "\n", 1, "script.txt:1: store set: the value nests lists or objects more than 64 deep"},
-        {"store set nested objects", {}, "store set K " + nest("{\"a\":", "1", "}", 10000) + "\n", 1, "store set: the value nests lists or objects more than 64 deep"},
-        {"set nested lists", {}, "set PackingGiftsSceneManager isPaused " + nest("[", "", "]", 30000) + "\n", 1,
+        {"store set nested lists",
+         {},
+         "store set K " + nest("[", "", "]", 30000) + "\n",
+         1,
+         "script.txt:1: store set: the value nests lists or objects more than 64 deep"},
+        {"store set nested objects",
+         {},
+         "store set K " + nest("{\"a\":", "1", "}", 10000) + "\n",
+         1,
+         "store set: the value nests lists or objects more than 64 deep"},
+        {"set nested lists",
+         {},
+         "set PackingGiftsSceneManager isPaused " + nest("[", "", "]", 30000) + "\n",
+         1,
          "set: PackingGiftsSceneManager.isPaused: the value nests lists or objects more than 64 deep"},
-        {"set nested objects", {}, "set PackingGiftsSceneManager isPaused " + nest("{\"a\":", "1", "}", 10000) + "\n", 1, "more than 64 deep"},
-        {"store set beyond 64 bits", {}, "store set K 99999999999999999999\n", 1, "store set: 99999999999999999999 does not fit a 32-bit integer"},
+        {"set nested objects",
+         {},
+         "set PackingGiftsSceneManager isPaused " + nest("{\"a\":", "1", "}", 10000) + "\n",
+         1,
+         "more than 64 deep"},
+        {"store set beyond 64 bits",
+         {},
+         "store set K 99999999999999999999\n",
+         1,
+         "store set: 99999999999999999999 does not fit a 32-bit integer"},
         {"store set beyond 64 bits, negative", {}, "store set K -99999999999999999999\n", 1, "does not fit a 32-bit integer"},
         {"store set beyond 32 bits", {}, "store set K 2147483648\n", 1, "store set: 2147483648 does not fit a 32-bit integer"},
         {"empty seed", {"--seed", ""}, "dump\n", 2, "hollyvane: --seed needs a value"},
@@ -293,14 +315,18 @@ TEST(HostileBytes, TheDumpStaysJsonWhateverTheStoreAndTheLogHold) {
     for (std::string line; std::getline(lines, line);) {
         auto d = nlohmann::json::parse(line, nullptr, false);
         ASSERT_FALSE(d.is_discarded()) << line.substr(0, 200);
-        EXPECT_EQ(d["store"]["PlayedBefore"], "A\xef\xbf\xbd" "B\xef\xbf\xbd");  // shown with U+FFFD
+        EXPECT_EQ(d["store"]["PlayedBefore"],
+                  "A\xef\xbf\xbd"
+                  "B\xef\xbf\xbd");  // shown with U+FFFD
         EXPECT_EQ(d["store"]["TotalGifts"], 3);
         ++dumps;
     }
     EXPECT_EQ(dumps, 2);
     // The rows themselves are kept as they are.
     hv::SqliteStore again(path);
-    EXPECT_EQ(std::get<std::string>(*again.get("PlayedBefore")), "A\xff" "B\xc3");
+    EXPECT_EQ(std::get<std::string>(*again.get("PlayedBefore")),
+              "A\xff"
+              "B\xc3");
     EXPECT_EQ(std::get<std::string>(*again.get("Name")), "\xfe\xff");
 
     // A log line with such bytes (a damaged asset's name, say) too.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace hv {
 
@@ -247,23 +248,30 @@ private:
 
 bool readJsonText(std::string_view text, Json& out) { return Reader(text).document(out); }
 
-int jsonNesting(std::string_view text, int limit) {
+int jsonNesting(std::string_view text, int limit, std::string_view treeKey) {
+    // Per open bracket: whether it counts (an object tree's lists and objects do not).
+    std::vector<bool> open;
     int depth = 0, deepest = 0;
-    bool inString = false;
+    char lastSignificant = 0;
+    std::string_view lastKey, lastString;
     for (size_t i = 0; i < text.size() && deepest <= limit; ++i) {
         char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        if (c == '"') {
+            size_t start = ++i;
+            while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+            lastString = text.substr(start, std::min(i, text.size()) - start);
+        } else if (c == ':') {
+            lastKey = lastString;
         } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
+            bool inTree = !treeKey.empty() && (c == '[' ? lastSignificant == ':' && lastKey == treeKey : !open.empty() && !open.back());
+            open.push_back(!inTree);
+            if (!inTree) deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && !open.empty()) {
+            if (open.back()) --depth;
+            open.pop_back();
         }
+        lastSignificant = c;
     }
     return deepest;
 }

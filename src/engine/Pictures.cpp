@@ -15,8 +15,8 @@
 
 #include "engine/ContentLibrary.h"
 #include "engine/FileKind.h"
-#include "engine/PictureFile.h"
 #include "engine/Game.h"
+#include "engine/PictureFile.h"
 #include "engine/PicturesAhead.h"
 #include "platform/Log.h"
 #include "platform/Picture.h"
@@ -242,7 +242,8 @@ PictureRef Pictures::fromFile(const std::string& name, const std::string& path) 
     else if (!stbi_info(path.c_str(), &w, &h, &n))
         why = "its header cannot be read (" + stbReason() + ")";
     else if (w > kMaxSide || h > kMaxSide || static_cast<int64_t>(w) * h > kMaxPixels)
-        why = "it is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than a picture may be (8192 a side, 16 million in all)";
+        why = "it is " + std::to_string(w) + " x " + std::to_string(h) +
+              " pixels, more than a picture may be (8192 a side, 16 million in all)";
     if (!why.empty()) {
         p->width = p->height = kStandInSide;
         p->draw = [name, path, why](Picture& pic) {

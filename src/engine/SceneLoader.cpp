@@ -27,8 +27,8 @@ struct SceneLoader::Ctx : LoadContext {
     bool fillSlot = false;
     Game* game = nullptr;
     std::vector<std::string> templateStack;
-    int depth = 0;    // objects being built, outermost first
-    int objects = 0;  // objects built so far, template copies' included
+    int depth = 0;          // objects being built, outermost first
+    int objects = 0;        // objects built so far, template copies' included
     std::string outerFile;  // the scene or template being loaded
 
     static GameObject* byPath(const std::vector<std::unique_ptr<GameObject>>& roots, const std::string& path) {
@@ -167,8 +167,8 @@ Json SceneLoader::readJson(const std::string& path) {
     std::error_code ec;
     auto size = fs::file_size(path, ec);
     if (!ec && size > kMaxJsonBytes)
-        throw SceneError(path + ": " + std::to_string(size) + " bytes is more than any game file (at most " + std::to_string(kMaxJsonBytes) +
-                         ")");
+        throw SceneError(path + ": " + std::to_string(size) + " bytes is more than any game file (at most " +
+                         std::to_string(kMaxJsonBytes) + ")");
     std::string text;
     try {
         std::ifstream in(path, std::ios::binary);
@@ -185,7 +185,9 @@ Json SceneLoader::readJson(const std::string& path) {
     if (text.size() > kMaxJsonBytes) throw SceneError(path + ": more than " + std::to_string(kMaxJsonBytes) + " bytes");
     Json j;
     if (readJsonText(text, j)) return j;
-    if (int depth = jsonNesting(text, kMaxJsonDepth); depth > kMaxJsonDepth)
+    // Deep values would exhaust the stack wherever a value is copied or shown;
+    // deep object trees are the loader's to refuse, naming the object.
+    if (jsonNesting(text, kMaxJsonDepth, "children") > kMaxJsonDepth)
         throw SceneError(path + ": lists and objects nest more than " + std::to_string(kMaxJsonDepth) + " deep");
     try {
         return Json::parse(text);
@@ -496,7 +498,9 @@ void SceneLoader::fill(GameObject& obj, const Json& jIn, const Json* base, Ctx& 
     Json merged;
     const Json* parts = &jIn;
     if (base) {
-        merged = jIn;
+        merged = Json::object();
+        for (auto& [k, v] : jIn.items())  // the children are not parts, and may nest deep
+            if (k != "children") merged[k] = v;
         for (const char* key : {"mesh", "camera", "light", "collider", "rigidbody", "animator", "trail", "ui"}) {
             if (!jIn.contains(key) || !jIn[key].is_object()) continue;
             Json b = basePart(*base, key);

@@ -119,11 +119,10 @@ std::string obstacle(const std::string& path) {
         std::string p = path + suffix;
         std::string what = notAFile(p);
         if (what.empty()) continue;
-        std::string remedy = what == "a folder" ? "move or rename that folder (the game leaves it alone)"
+        std::string remedy = what == "a folder"                     ? "move or rename that folder (the game leaves it alone)"
                              : what == "a symbolic link that loops" ? "remove the link or point it at a file"
                                                                     : "remove it (or the link that leads to it)";
-        return p + " is " + what + ", not a file, so progress is not saved while it is there; " + remedy +
-               " and progress is saved again";
+        return p + " is " + what + ", not a file, so progress is not saved while it is there; " + remedy + " and progress is saved again";
     }
     return "";
 }
@@ -239,7 +238,9 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
     if (!blocked.empty()) {
         openWriter();  // refused: it says what is in the way
         problem_ = "progress store " + saveProblem_ +
-                   (mainBlocked ? "; the game starts without saved progress" : rowsMissing_ ? "; the store could not be read either" : "; what the store holds was read");
+                   (mainBlocked    ? "; the game starts without saved progress"
+                    : rowsMissing_ ? "; the store could not be read either"
+                                   : "; what the store holds was read");
     } else if (!openWriter()) {
         problem_ =
             "progress store " + path_ + ": " + saveProblem_ +

@@ -122,7 +122,8 @@ std::vector<GeoShape> readShapes(const std::string& file, bool stepped, std::vec
                 p = q;
                 while (p < end && *p == ' ') ++p;
             }
-            if (why.empty() && p < end) why = "\"" + std::string(p, std::min<size_t>(static_cast<size_t>(end - p), 20)) + "\" is not a point";
+            if (why.empty() && p < end)
+                why = "\"" + std::string(p, std::min<size_t>(static_cast<size_t>(end - p), 20)) + "\" is not a point";
             if (!why.empty()) break;
             if (r.pts.size() >= 3) {
                 bound(r);
