@@ -237,4 +237,6 @@ Json dumpState(Game& g) {
     return out;
 }
 
+std::string dumpLine(Game& game) { return dumpState(game).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+
 }  // namespace hv

@@ -1,8 +1,10 @@
 #include "engine/JsonText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace hv {
 
@@ -245,5 +247,33 @@ private:
 }  // namespace
 
 bool readJsonText(std::string_view text, Json& out) { return Reader(text).document(out); }
+
+int jsonNesting(std::string_view text, int limit, std::string_view treeKey) {
+    // Per open bracket: whether it counts (an object tree's lists and objects do not).
+    std::vector<bool> open;
+    int depth = 0, deepest = 0;
+    char lastSignificant = 0;
+    std::string_view lastKey, lastString;
+    for (size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+        char c = text[i];
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        if (c == '"') {
+            size_t start = ++i;
+            while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+            lastString = text.substr(start, std::min(i, text.size()) - start);
+        } else if (c == ':') {
+            lastKey = lastString;
+        } else if (c == '[' || c == '{') {
+            bool inTree = !treeKey.empty() && (c == '[' ? lastSignificant == ':' && lastKey == treeKey : !open.empty() && !open.back());
+            open.push_back(!inTree);
+            if (!inTree) deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && !open.empty()) {
+            if (open.back()) --depth;
+            open.pop_back();
+        }
+        lastSignificant = c;
+    }
+    return deepest;
+}
 
 }  // namespace hv

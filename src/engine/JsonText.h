@@ -15,4 +15,9 @@ namespace hv {
 // then unspecified.
 bool readJsonText(std::string_view text, Json& out);
 
+// How deep lists and objects nest in JSON text, without parsing it; counting
+// stops once past limit. With a treeKey, the lists under that key and the
+// objects in them (a tree of objects, which its loader bounds) do not count.
+int jsonNesting(std::string_view text, int limit, std::string_view treeKey = {});
+
 }  // namespace hv

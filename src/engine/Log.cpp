@@ -4,8 +4,10 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <iostream>
 #include <regex>
 
+#include "engine/FileKind.h"
 #include "engine/Game.h"
 #include "engine/LogSink.h"
 #include "platform/Settings.h"
@@ -18,10 +20,23 @@ std::shared_ptr<spdlog::logger> gLogger;
 
 void LogSink::open(const std::string& file, bool toStderr) {
     std::vector<spdlog::sink_ptr> sinks;
-    try {
-        // A few files of bounded size: hollyvane.log, then .1.log and .2.log.
-        if (!file.empty()) sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file, 1 << 20, 2));
-    } catch (const spdlog::spdlog_ex&) {}
+    // A pipe there would block the start for good: only a file is opened.
+    // When the file cannot be had, the log goes to standard error.
+    if (std::string what = file.empty() ? "" : notAFile(file); !what.empty()) {
+        std::cerr << "hollyvane: the log " << file << " is " << what << ", not a file; the log goes to standard error instead
+";
+        toStderr = true;
+    } else if (!file.empty()) {
+        try {
+            // A few files of bounded size: hollyvane.log, then .1.log and .2.log.
+            sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file, 1 << 20, 2));
+        } catch (const spdlog::spdlog_ex& e) {
+            std::cerr << "hollyvane: the log " << file << " cannot be written (" << e.what()
+                      << "); the log goes to standard error instead
+";
+            toStderr = true;
+        }
+    }
     if (toStderr) sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     gLogger = std::make_shared<spdlog::logger>("hollyvane", sinks.begin(), sinks.end());
     gLogger->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");

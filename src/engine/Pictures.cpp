@@ -15,15 +15,19 @@
 
 #include "engine/AssetsDefault.h"
 #include "engine/ContentLibrary.h"
+#include "engine/FileKind.h"
 #include "engine/Game.h"
+#include "engine/PictureFile.h"
 #include "engine/PicturesAhead.h"
 #include "platform/Canvas.h"
+#include "platform/Log.h"
 #include "platform/Picture.h"
 
 extern "C" {
 unsigned char* stbi_load(const char* filename, int* x, int* y, int* comp, int req_comp);
 int stbi_info(const char* filename, int* x, int* y, int* comp);
 void stbi_image_free(void* retval_from_stbi_load);
+const char* stbi_failure_reason(void);
 }
 
 namespace hv {
@@ -35,22 +39,30 @@ std::map<std::string, PictureRef>& cache() {
     return c;
 }
 
-// The size comes from the file's header; the pixels are decoded when first read.
-PictureRef fromFile(const std::string& name, const std::string& path) {
-    int w = 0, h = 0, n = 0;
-    if (!std::filesystem::exists(path) || !stbi_info(path.c_str(), &w, &h, &n)) return nullptr;
-    auto p = std::make_shared<Picture>();
-    p->name = name;
-    p->width = w;
-    p->height = h;
-    p->draw = [path](Picture& pic) {
-        int w = 0, h = 0, n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-        if (!data) return;
-        if (w == pic.width && h == pic.height) pic.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        stbi_image_free(data);
-    };
-    return p;
+// Shipped pictures keep to the bounds of downloaded ones.
+constexpr int kMaxSide = 8192;
+constexpr int64_t kMaxPixels = 16 * 1000 * 1000;
+constexpr int kStandInSide = 64;
+
+// What is drawn for a picture that cannot be decoded: magenta and black
+// squares, which no picture of the game shows, at the picture's size.
+void drawStandIn(Picture& pic) {
+    pic.rgba.resize(static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 4);
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x) {
+            uint8_t* px = &pic.rgba[(static_cast<size_t>(y) * static_cast<size_t>(pic.width) + static_cast<size_t>(x)) * 4];
+            bool light = ((x / 8) + (y / 8)) % 2 == 0;
+            px[0] = light ? 255 : 0, px[1] = 0, px[2] = light ? 255 : 0, px[3] = 255;
+        }
+}
+
+std::string stbReason() {
+    const char* r = stbi_failure_reason();
+    return r ? r : "not a picture it can read";
+}
+
+void couldNotDecode(const std::string& name, const std::string& path, const std::string& why) {
+    Log::error("picture \"" + name + "\" (" + path + ") could not be decoded: " + why + "; a stand-in is drawn instead");
 }
 
 std::vector<uint8_t> rasterise(const ContentLibrary::PictureSource& src) {
@@ -226,6 +238,44 @@ void Pictures::drawAheadForOtherScenes() {
     w.wake.notify_all();
 }
 
+PictureRef Pictures::fromFile(const std::string& name, const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && notAFile(path).empty()) return nullptr;
+    auto p = std::make_shared<Picture>();
+    p->name = name;
+    int w = 0, h = 0, n = 0;
+    std::string why;
+    if (std::string what = notAFile(path); !what.empty())
+        why = "it is " + what + ", not a picture file";
+    else if (!stbi_info(path.c_str(), &w, &h, &n))
+        why = "its header cannot be read (" + stbReason() + ")";
+    else if (w > kMaxSide || h > kMaxSide || static_cast<int64_t>(w) * h > kMaxPixels)
+        why = "it is " + std::to_string(w) + " x " + std::to_string(h) +
+              " pixels, more than a picture may be (8192 a side, 16 million in all)";
+    if (!why.empty()) {
+        p->width = p->height = kStandInSide;
+        p->draw = [name, path, why](Picture& pic) {
+            couldNotDecode(name, path, why);
+            drawStandIn(pic);
+        };
+        return p;
+    }
+    p->width = w;
+    p->height = h;
+    p->draw = [name, path](Picture& pic) {
+        int w = 0, h = 0, n = 0;
+        unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+        if (data && w == pic.width && h == pic.height) {
+            pic.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        } else {
+            couldNotDecode(name, path, data ? "it changed size since the game started" : stbReason());
+            drawStandIn(pic);
+        }
+        if (data) stbi_image_free(data);
+    };
+    return p;
+}
+
 PictureRef Pictures::create(int width, int height, const std::string& name) {
     auto p = std::make_shared<Picture>();
     p->name = name;
@@ -258,7 +308,7 @@ PictureRef Pictures::get(const std::string& name) {
             pic.rgba = rasterise(src);
         };
     } else {
-        p = fromFile(name, dir + "/" + (src ? src->file : "pictures/" + name + ".png"));
+        p = Pictures::fromFile(name, dir + "/" + (src ? src->file : "pictures/" + name + ".png"));
         if (!p) return nullptr;
     }
     p->redraw = p->draw;

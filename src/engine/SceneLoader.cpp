@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/FileKind.h"
 #include "engine/JsonText.h"
 #include "engine/animation/AnimationController.h"
 #include "platform/Animator.h"
@@ -26,7 +27,9 @@ struct SceneLoader::Ctx : LoadContext {
     bool fillSlot = false;
     Game* game = nullptr;
     std::vector<std::string> templateStack;
-    int depth = 0;  // objects being built, outermost first
+    int depth = 0;          // objects being built, outermost first
+    int objects = 0;        // objects built so far, template copies' included
+    std::string outerFile;  // the scene or template being loaded
 
     static GameObject* byPath(const std::vector<std::unique_ptr<GameObject>>& roots, const std::string& path) {
         auto slash = path.find('/');
@@ -159,21 +162,36 @@ TextAlign parseAlign(const Json& j, const char* key, TextAlign def, LoadContext&
 SceneLoader::SceneLoader(std::string assetsDir) : dir_(std::move(assetsDir)) {}
 
 Json SceneLoader::readJson(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneError(path + ": cannot be read");
-    std::string text;
+    // A folder or a pipe here would fail deep in the stream (or block): say what it is.
+    if (std::string what = notAFile(path); !what.empty()) throw SceneError(path + ": is " + what + ", not a JSON file");
     std::error_code ec;
-    if (auto size = fs::file_size(path, ec); !ec) {  // in one read, not through a stream's growing copies
-        text.resize(size);
-        in.read(text.data(), static_cast<std::streamsize>(size));
-        text.resize(static_cast<size_t>(in.gcount()));
+    auto size = fs::file_size(path, ec);
+    if (!ec && size > kMaxJsonBytes)
+        throw SceneError(path + ": " + std::to_string(size) + " bytes is more than any game file (at most " +
+                         std::to_string(kMaxJsonBytes) + ")");
+    std::string text;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw SceneError(path + ": cannot be read");
+        if (!ec) {  // in one read, not through a stream's growing copies
+            text.resize(size);
+            in.read(text.data(), static_cast<std::streamsize>(size));
+            text.resize(static_cast<size_t>(in.gcount()));
+        }
+        text.append(std::istreambuf_iterator<char>(in.rdbuf()), std::istreambuf_iterator<char>());  // any that came since
+    } catch (const std::ios_base::failure& e) {
+        throw SceneError(path + ": cannot be read (" + std::string(e.what()) + ")");
     }
-    text.append(std::istreambuf_iterator<char>(in.rdbuf()), std::istreambuf_iterator<char>());  // any that came since
+    if (text.size() > kMaxJsonBytes) throw SceneError(path + ": more than " + std::to_string(kMaxJsonBytes) + " bytes");
     Json j;
     if (readJsonText(text, j)) return j;
+    // Deep values would exhaust the stack wherever a value is copied or shown;
+    // deep object trees are the loader's to refuse, naming the object.
+    if (jsonNesting(text, kMaxJsonDepth, "children") > kMaxJsonDepth)
+        throw SceneError(path + ": lists and objects nest more than " + std::to_string(kMaxJsonDepth) + " deep");
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number out of range ("1e999")
         throw SceneError(path + ": not valid JSON (" + std::string(e.what()) + ")");
     }
 }
@@ -459,6 +477,9 @@ std::unique_ptr<GameObject> SceneLoader::buildObject(const Json& jIn, Ctx& ctx, 
         if (!name.empty()) obj->setName(name);
     } else {
         if (name.empty()) ctx.fail("an object needs a \"name\"");
+        if (++ctx.objects > kMaxObjects)
+            throw SceneError(ctx.outerFile + ": more than " + std::to_string(kMaxObjects) +
+                             " objects (with the copies of its templates), far more than any scene of the game");
         obj = std::make_unique<GameObject>(name);
         if (ctx.fillSlot) {
             *ctx.rootSlot = obj.get();
@@ -493,7 +514,9 @@ void SceneLoader::fill(GameObject& obj, const Json& jIn, const Json* base, Ctx& 
     Json merged;
     const Json* parts = &jIn;
     if (base) {
-        merged = jIn;
+        merged = Json::object();
+        for (auto& [k, v] : jIn.items())  // the children are not parts, and may nest deep
+            if (k != "children") merged[k] = v;
         for (const char* key : {"mesh", "camera", "light", "collider", "rigidbody", "animator", "trail", "ui"}) {
             if (!jIn.contains(key) || !jIn[key].is_object()) continue;
             Json b = basePart(*base, key);
@@ -583,7 +606,7 @@ std::unique_ptr<Scene> SceneLoader::loadScene(const std::string& name, const std
     scene->name = name;
     scene->file = path;
     Ctx ctx;
-    ctx.file = path;
+    ctx.file = ctx.outerFile = path;
     ctx.sceneRoots = &scene->roots;
     checkKeys(j, {"name", "fog", "ambient", "objects", "comment"}, ctx, "scene");
     if (j.contains("name") && j["name"] != name) ctx.fail("the file's \"name\" is not \"" + name + "\"");
@@ -604,7 +627,7 @@ std::unique_ptr<Scene> SceneLoader::loadScene(const std::string& name, const std
 std::unique_ptr<GameObject> SceneLoader::buildTemplate(const std::string& name, Game* game) {
     const Json& tj = templateJson(name);
     Ctx ctx;
-    ctx.file = dir_ + "/resources/" + name + ".json";
+    ctx.file = ctx.outerFile = dir_ + "/resources/" + name + ".json";
     ctx.game = game;
     ctx.templateStack.push_back(name);
     ctx.rootSlot = std::make_shared<GameObject*>(nullptr);

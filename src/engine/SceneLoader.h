@@ -25,6 +25,12 @@ public:
 
     // Reads a whole file; throws SceneError naming it.
     static Json readJson(const std::string& path);
+    // Bounds no game file comes near (the largest is about 130 KB, the
+    // deepest nests a dozen levels, the fullest scene builds about 300
+    // objects): past them a file is refused before it takes the memory.
+    static constexpr size_t kMaxJsonBytes = size_t{4} << 20;
+    static constexpr int kMaxJsonDepth = 256;
+    static constexpr int kMaxObjects = 20000;
 
 private:
     struct Ctx;

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/FileKind.h"
 #include "platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -111,6 +112,22 @@ int readRows(sqlite3* db, std::map<std::string, SqliteStore::Value>& rows, std::
     }
     sqlite3_finalize(st);
     return rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
+}
+
+// What stands where the store or one of its side files should be, when it is
+// not a file: said with what the player can do about it. Empty when nothing
+// is in the way.
+std::string obstacle(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::string p = path + suffix;
+        std::string what = notAFile(p);
+        if (what.empty()) continue;
+        std::string remedy = what == "a folder"                     ? "move or rename that folder (the game leaves it alone)"
+                             : what == "a symbolic link that loops" ? "remove the link or point it at a file"
+                                                                    : "remove it (or the link that leads to it)";
+        return p + " is " + what + ", not a file, so progress is not saved while it is there; " + remedy + " and progress is saved again";
+    }
+    return "";
 }
 
 }  // namespace
@@ -229,7 +246,18 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
     std::error_code ec;
     fs::create_directories(fs::path(path_).parent_path(), ec);
     Inspection in;
-    if (fs::exists(path_, ec)) {
+    // Nothing opens a path that is not a file: a pipe would block the game.
+    std::string blocked = obstacle(path_);
+    bool mainBlocked = !notAFile(path_).empty();
+    rowsMissing_ = mainBlocked;  // read once the way is clear (a link set right, say)
+    if (!blocked.empty() && !mainBlocked && fs::exists(path_, ec)) {
+        // A side file is in the way: the store itself is read as last committed.
+        in = inspect(fileUri(path_) + "?immutable=1", SQLITE_OPEN_READONLY, 0);
+        if (in.found != Found::Ours && in.found != Found::Empty) {
+            in = Inspection{};
+            rowsMissing_ = true;
+        }
+    } else if (blocked.empty() && fs::exists(path_, ec)) {
         char head[16] = {};
         std::ifstream f(path_, std::ios::binary);
         f.read(head, sizeof head);
@@ -264,7 +292,13 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
     }
     cache_ = std::move(in.rows);
     std::string readReason = in.found == Found::Locked || in.found == Found::Trouble ? in.reason : "";
-    if (!openWriter()) {
+    if (!blocked.empty()) {
+        openWriter();  // refused: it says what is in the way
+        problem_ = "progress store " + saveProblem_ +
+                   (mainBlocked    ? "; the game starts without saved progress"
+                    : rowsMissing_ ? "; the store could not be read either"
+                                   : "; what the store holds was read");
+    } else if (!openWriter()) {
         problem_ =
             "progress store " + path_ + ": " + saveProblem_ +
             (rowsMissing_ ? "; it could not be read either (" + readReason + "), so the game starts without it and reads it once it can"
@@ -314,6 +348,11 @@ void SqliteStore::moveAside(const std::string& reason) {
 bool SqliteStore::openWriter() {
     if (db_) return true;
     if (memoryOnly_) return false;
+    if (std::string b = obstacle(path_); !b.empty()) {
+        saveProblem_ = b;
+        nextRetry_ = now_ + kRetrySeconds;
+        return false;
+    }
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db_, kWriteWaitMs);

@@ -116,6 +116,15 @@ CommandLine parseCommandLine(int argc, char** argv) {
         cl.exitCode = rc == 0 ? 0 : 2;
         return cl;
     }
+    // An empty value is a bad value, never "use the default".
+    for (const char* name : {"--script", "--data-dir", "--clock", "--seed", "--screen", "--assets"}) {
+        const CLI::Option* o = app.get_option(name);
+        for (auto& r : o->results())
+            if (r.empty()) {
+                fail(cl, std::string(name) + " needs a value (got an empty one); see --help");
+                return cl;
+            }
+    }
     cl.game.headless = cl.headless;
     cl.game.dataDir = dataDir;
     // A run given its own folder keeps all it writes there (tests, a copy on

@@ -15,7 +15,7 @@ int runHeadless(const CommandLine& cl) {
         ScriptRunner runner(game, std::cout);
         if (!cl.script) {
             runner.step();
-            std::cout << dumpState(game).dump() << std::endl;
+            std::cout << dumpLine(game) << std::endl;
             return 0;
         }
         std::string err;

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "backend/headless/CommandLine.h"
 #include "engine/Dump.h"
 #include "engine/Game.h"
 #include "engine/GuiPass.h"
+#include "engine/JsonText.h"
 #include "engine/NumberText.h"
 #include "engine/SqliteStore.h"
 #include "engine/http/HttpClient.h"
@@ -109,11 +111,26 @@ bool toVec3(const std::vector<std::string>& w, size_t from, Vec3& v) {
     return toFloat(w[from], v.x) && toFloat(w[from + 1], v.y) && toFloat(w[from + 2], v.z);
 }
 
+// Script values nest at most this deep, as objects in a scene do: every
+// copy of a value recurses once per level.
+constexpr int kMaxValueDepth = 64;
+
 // A value typed in a script: JSON when it reads as JSON (numbers, true,
 // [1, 2, 3], "quoted text", null), otherwise the text as typed.
 Json scriptValue(const std::string& text) {
+    if (jsonNesting(text, kMaxValueDepth) > kMaxValueDepth)
+        throw std::invalid_argument("the value nests lists or objects more than " + std::to_string(kMaxValueDepth) + " deep");
     Json j = Json::parse(text, nullptr, false);
     return j.is_discarded() ? Json(text) : j;
+}
+
+// A whole number as typed: digits with an optional sign.
+bool wholeNumber(const std::string& text) {
+    size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    return true;
 }
 
 // Field readers set from a script: object paths resolve against the running
@@ -362,7 +379,7 @@ std::string ScriptRunner::clockCommand(const Line& l) {
 
 std::string ScriptRunner::dumpCommand(const Line& l) {
     if (auto e = l.need(1); !e.empty()) return e;
-    out_ << dumpState(game_).dump() << std::endl;
+    out_ << dumpLine(game_) << std::endl;
     return "";
 }
 
@@ -443,7 +460,15 @@ std::string ScriptRunner::storeCommand(const Line& l) {
     auto& store = game_.store();
     if (w.size() >= 4 && w[1] == "set") {
         const std::string& key = w[2];
-        Json v = scriptValue(restAfter(line, 3));
+        std::string typed = restAfter(line, 3);
+        Json v;
+        try {
+            v = scriptValue(typed);
+        } catch (const std::invalid_argument& e) {
+            return std::string("store set: ") + e.what();
+        }
+        // Beyond 64 bits JSON reads a whole number as a float: too big all the same.
+        if (v.is_number_float() && wholeNumber(typed)) return "store set: " + typed + " does not fit a 32-bit integer";
         if (v.is_number_integer()) {
             bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
                                                : v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
@@ -453,7 +478,7 @@ std::string ScriptRunner::storeCommand(const Line& l) {
             store.setInt(key, static_cast<int32_t>(n));
         } else {
             // The store holds whole numbers and texts: 2.5 or true are kept as typed.
-            store.setString(key, v.is_string() ? v.get<std::string>() : restAfter(line, 3));
+            store.setString(key, v.is_string() ? v.get<std::string>() : typed);
         }
         return "";
     }
@@ -467,7 +492,12 @@ std::string ScriptRunner::storeCommand(const Line& l) {
 std::string ScriptRunner::setField(const std::string& className, const std::string& field, const std::string& text) {
     const ClassDesc* d = registry().find(className);
     if (!d) return "set: unknown component class \"" + className + "\"";
-    Json value = scriptValue(text);
+    Json value;
+    try {
+        value = scriptValue(text);
+    } catch (const std::invalid_argument& e) {
+        return "set: " + className + "." + field + ": " + e.what();
+    }
     ScriptContext ctx(game_);
     ctx.file = "set";
     ctx.object = className;

@@ -6,6 +6,7 @@
 
 #include "engine/Game.h"
 #include "engine/http/CurlLib.h"
+#include "engine/http/MapLayers.h"
 #include "engine/http/OfflineMap.h"
 #include "engine/services/Services.h"
 #include "platform/Log.h"
@@ -69,6 +70,7 @@ size_t onData(char* p, size_t size, size_t n, void* user) {
 HttpClient::HttpClient(Game& game) : game_(game) {
     // The worker must not reach for the game: what it needs is taken here.
     std::string maps = game.options().assetsDir + "/maps";
+    mapsDir_ = maps;
     builtin_ = [maps](const std::string& pathAndQuery) { return answerOfflineMap(pathAndQuery, maps); };
 }
 
@@ -157,6 +159,7 @@ void HttpClient::poll() {
         if (!r->builtin || r->isDone() || !r->pending.valid()) continue;
         if (!waitForBuiltin_ && r->pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
         HttpAnswer a = r->pending.get();
+        for (auto& p : takeMapProblems(mapsDir_)) Log::warn("map data " + p);
         r->answer(a.status, std::move(a.body));
         finish(*r);
     }

@@ -66,6 +66,7 @@ private:
     void* multi_ = nullptr;  // CURLM*
     std::vector<std::shared_ptr<Request>> active_;
     BuiltinHandler builtin_;
+    std::string mapsDir_;  // the built-in map's data, whose problems are logged once read
     bool waitForBuiltin_ = true;
 };
 

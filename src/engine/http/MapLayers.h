@@ -35,9 +35,14 @@ struct MapLayers {
     std::vector<GeoShape> landFine;  // land-fine.txt, 1:50m as it is: the near zooms
     std::vector<GeoShape> borders;   // borders.txt: states and provinces, with their country
     std::vector<Place> places;       // places.txt
+    // Lines or files left out as damaged, each naming its file (and line).
+    std::vector<std::string> problems;
 };
 
 // The layers in that folder; a missing file leaves its layer empty.
 const MapLayers& mapLayers(const std::string& mapsDir);
+// The problems of layers already read, the first time they are asked for,
+// then none: each is logged once per run. Never reads the layers itself.
+std::vector<std::string> takeMapProblems(const std::string& mapsDir);
 
 }  // namespace hv
