@@ -171,7 +171,13 @@ struct LimitedServer : ::testing::Test {
 // a normal request is still answered at once, and the slow and the idle are
 // closed when their one deadline for handshake and headers has passed, however
 // busily they trickle.
-TEST_F(LimitedServer, SlowAndIdleClientsDoNotDelayANormalRequest) {
+// From many addresses (players) or all from this machine's own (a trial, or
+// a proxy on the same machine).
+struct SlowAndIdle : LimitedServer, ::testing::WithParamInterface<bool> {};
+
+TEST_P(SlowAndIdle, ClientsDoNotDelayANormalRequest) {
+    const bool spread = GetParam();
+    auto from = [&](const std::string& address) { return spread ? address : std::string("127.0.0.1"); };
     hvserver::ServerLimits limits;
     limits.headSeconds = 1.5;
     start(limits);
@@ -186,11 +192,11 @@ TEST_F(LimitedServer, SlowAndIdleClientsDoNotDelayANormalRequest) {
     auto t0 = Clock::now();
     std::vector<Slow> slow(64);
     for (int i = 0; i < 64; ++i) {
-        std::string from = "127.0.1." + std::to_string(i + 1);
+        std::string address = from("127.0.1." + std::to_string(i + 1));
         if (i % 2 == 0) {
-            slow[i].fd = connectFrom(from, port);
+            slow[i].fd = connectFrom(address, port);
         } else {
-            slow[i].tls = std::make_unique<TlsClient>(port, from);
+            slow[i].tls = std::make_unique<TlsClient>(port, address);
             ASSERT_TRUE(slow[i].tls->ok());
             slow[i].fd = slow[i].tls->fd;
         }
@@ -198,7 +204,7 @@ TEST_F(LimitedServer, SlowAndIdleClientsDoNotDelayANormalRequest) {
     }
     std::vector<int> idle;
     for (int i = 0; i < 400; ++i) {
-        idle.push_back(connectFrom("127.0.2." + std::to_string(i / 8 + 1), port));
+        idle.push_back(connectFrom(from("127.0.2." + std::to_string(i / 8 + 1)), port));
         ASSERT_GE(idle.back(), 0);
     }
     ASSERT_TRUE(connectionsReach(464)) << server->connections();
@@ -245,21 +251,37 @@ TEST_F(LimitedServer, SlowAndIdleClientsDoNotDelayANormalRequest) {
     EXPECT_EQ(test::sqlRows(db, "SELECT count(*) FROM requests WHERE uniqueplayerid = 'slow'")[0][0], "0");
 }
 
+INSTANTIATE_TEST_SUITE_P(Server, SlowAndIdle, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "FromManyAddresses" : "FromThisMachine"; });
+
 // Beyond the limits, a connection is closed at once; the others stay.
 TEST_F(LimitedServer, ExcessConnectionsAreClosedAtOnce) {
     hvserver::ServerLimits limits;
-    limits.connections = 10;
+    limits.connections = 14;
     limits.connectionsPerAddress = 4;
     start(limits);
     struct Case {
         const char* from;
         bool held;
     } cases[] = {
-        {"127.0.3.1", true},  {"127.0.3.1", true},  {"127.0.3.1", true},
-        {"127.0.3.1", true},  {"127.0.3.1", false},  // a fifth from one address
-        {"127.0.3.2", true},  {"127.0.3.2", true},  {"127.0.3.2", true},
-        {"127.0.3.2", true},  {"127.0.3.3", true},  {"127.0.3.3", true},  // ten in all
-        {"127.0.3.4", false},                                             // an eleventh
+        {"127.0.3.1", true},
+        {"127.0.3.1", true},
+        {"127.0.3.1", true},
+        {"127.0.3.1", true},
+        {"127.0.3.1", false},  // a fifth from one address
+        {"127.0.3.2", true},
+        {"127.0.3.2", true},
+        {"127.0.3.2", true},
+        {"127.0.3.2", true},
+        // The machine's own address counts only towards the total.
+        {"127.0.0.1", true},
+        {"127.0.0.1", true},
+        {"127.0.0.1", true},
+        {"127.0.0.1", true},
+        {"127.0.0.1", true},
+        {"127.0.3.3", true},   // fourteen in all
+        {"127.0.3.4", false},  // a fifteenth
+        {"127.0.0.1", false},
     };
     std::vector<int> held;
     for (auto& c : cases) {
@@ -281,7 +303,7 @@ TEST_F(LimitedServer, ExcessConnectionsAreClosedAtOnce) {
     // Room again once some go.
     ::close(held[0]);
     ::close(held[1]);
-    ASSERT_TRUE(connectionsReach(8));
+    ASSERT_TRUE(connectionsReach(static_cast<int>(held.size()) - 2));
     normalRequestWithin(1.0);
     for (size_t i = 2; i < held.size(); ++i) EXPECT_FALSE(closedWithin(held[i], 0));
     for (size_t i = 2; i < held.size(); ++i) ::close(held[i]);

@@ -133,7 +133,9 @@ struct MakerWebServer::Impl {
     bool admit(const std::string& address) {
         std::lock_guard<std::mutex> lock(countMutex);
         int& n = perAddress[address];
-        if (total >= limits.connections || n >= limits.connectionsPerAddress) {
+        bool unlimited =
+            std::find(limits.unlimitedAddresses.begin(), limits.unlimitedAddresses.end(), address) != limits.unlimitedAddresses.end();
+        if (total >= limits.connections || (n >= limits.connectionsPerAddress && !unlimited)) {
             if (n == 0) perAddress.erase(address);
             return false;
         }

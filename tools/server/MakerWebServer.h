@@ -22,8 +22,11 @@ struct ServerLimits {
     double idleSeconds = 5;  // a kept-alive connection's wait for the next request
     int requestsPerConnection = 100;
     int connections = 1024;          // in total (also kept below the open-file limit)
-    int connectionsPerAddress = 32;  // from one client address
-    int threads = 0;                 // event loops; 0: one per core, at most 4
+    int connectionsPerAddress = 32;  // from one client address, except these:
+    // this machine's own address, behind which a proxy on the same machine
+    // (or local tools) would put every client.
+    std::vector<std::string> unlimitedAddresses = {"127.0.0.1", "::1"};
+    int threads = 0;  // event loops; 0: one per core, at most 4
 };
 
 struct ServerOptions {
