@@ -178,7 +178,14 @@ int main(int argc, char** argv) {
     }
     gClient = SSL_CTX_new(TLS_client_method());
     SSL_CTX_set_verify(gClient, SSL_VERIFY_NONE, nullptr);
-    std::printf("%u cores, %.1f s per run, database %s\n\n", std::thread::hardware_concurrency(), seconds, db.c_str());
+    // The machine's load says how far the figures can be trusted.
+    char load[64] = "?";
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (!std::fgets(load, sizeof load, f)) load[0] = 0;
+        std::fclose(f);
+    }
+    std::printf("%u cores, load average %.14s, %.1f s per run, database %s\n\n", std::thread::hardware_concurrency(), load, seconds,
+                db.c_str());
     std::printf("| endpoint | clients | connection | requests/s | p50 ms | p90 ms | p99 ms | max ms | failed |\n");
     std::printf("|---|---:|---|---:|---:|---:|---:|---:|---:|\n");
     for (const char* endpoint : {"saveuserinfo.php", "reportappstarted.php", "updatepushtoken.php"})
