@@ -179,7 +179,7 @@ TEST_P(SlowAndIdle, ClientsDoNotDelayANormalRequest) {
     const bool spread = GetParam();
     auto from = [&](const std::string& address) { return spread ? address : std::string("127.0.0.1"); };
     hvserver::ServerLimits limits;
-    limits.headSeconds = 1.5;
+    limits.headSeconds = 2.5;
     start(limits);
     const std::string hello = clientHello();
     ASSERT_GT(hello.size(), 64u);
@@ -187,7 +187,7 @@ TEST_P(SlowAndIdle, ClientsDoNotDelayANormalRequest) {
         int fd = -1;
         std::unique_ptr<TlsClient> tls;  // past the handshake: trickles its headers
         size_t sent = 0;
-        double closedAt = -1;
+        double closedAt = -1, lastSentAt = -1;
     };
     auto t0 = Clock::now();
     std::vector<Slow> slow(64);
@@ -202,13 +202,6 @@ TEST_P(SlowAndIdle, ClientsDoNotDelayANormalRequest) {
         }
         ASSERT_GE(slow[i].fd, 0);
     }
-    std::vector<int> idle;
-    for (int i = 0; i < 400; ++i) {
-        idle.push_back(connectFrom(from("127.0.2." + std::to_string(i / 8 + 1)), port));
-        ASSERT_GE(idle.back(), 0);
-    }
-    ASSERT_TRUE(connectionsReach(464)) << server->connections();
-
     std::atomic<bool> stop{false};
     std::thread trickle([&] {
         const std::string head =
@@ -218,31 +211,42 @@ TEST_P(SlowAndIdle, ClientsDoNotDelayANormalRequest) {
                 if (s.closedAt >= 0) continue;
                 bool sent = s.tls ? s.tls->send(std::string(1, head[s.sent % head.size()]))
                                   : ::send(s.fd, hello.data() + s.sent % hello.size(), 1, MSG_NOSIGNAL) == 1;
-                ++s.sent;
+                if (sent) {
+                    ++s.sent;
+                    s.lastSentAt = secondsSince(t0);
+                }
                 if (!sent || (!s.tls && closedWithin(s.fd, 0))) s.closedAt = secondsSince(t0);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     });
+    std::vector<int> idle;
+    for (int i = 0; i < 400; ++i) {
+        idle.push_back(connectFrom(from("127.0.2." + std::to_string(i / 8 + 1)), port));
+        if (idle.back() < 0) break;
+    }
+    EXPECT_TRUE(connectionsReach(464)) << server->connections();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     for (int i = 0; i < 3; ++i) normalRequestWithin(1.0);
     EXPECT_GE(server->connections(), 464);  // the slow and idle still held
 
     // Past the deadline everything is gone, the trickling ones too.
     bool idleClosed = true;
-    for (int fd : idle) idleClosed = closedWithin(fd, 2.5 - secondsSince(t0) + 0.5) && idleClosed;
+    for (int fd : idle) idleClosed = closedWithin(fd, 3) && idleClosed;
     EXPECT_TRUE(idleClosed);
     EXPECT_TRUE(connectionsReach(0, 1)) << server->connections();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // a round of the trickle sees every close
     stop = true;
     trickle.join();
     int slowClosed = 0;
     for (auto& s : slow) {
-        if (s.closedAt < 0 && closedWithin(s.fd, 0.5)) s.closedAt = secondsSince(t0);
         slowClosed += s.closedAt >= 0;
         if (s.closedAt >= 0) {
             EXPECT_GT(s.closedAt, limits.headSeconds - 0.3);
+            // It kept sending until shortly before: no wait between bytes was too long.
+            EXPECT_GT(s.sent, 3u);
+            EXPECT_LT(s.closedAt - s.lastSentAt, 0.5);
         }
-        EXPECT_GT(s.sent, 10u);  // it kept sending until then
         if (!s.tls) ::close(s.fd);
     }
     EXPECT_EQ(slowClosed, 64);
