@@ -380,3 +380,83 @@ TEST(NorthPoleMap, SantaWaitsAtLatitude80OnThePlayersMeridian) {
         EXPECT_TRUE(gui.empty()) << gui;  // no status text of its own
     }
 }
+
+TEST(StaticMap, TheKeyGoesInTheClearOnlyToThisMachine) {
+    struct Case {
+        const char* address;
+        bool keySent;
+    } cases[] = {
+        {"https://maps.example", true},
+        {"HTTPS://maps.example:443/x", true},
+        {"builtin:", true},
+        {"http://127.0.0.1:8080", true},
+        {"http://127.9.9.9/maps", true},
+        {"http://localhost:99", true},
+        {"http://[::1]:8080", true},
+        {"http://[::ffff:127.0.0.1]/", true},
+        {"http://user@127.0.0.1/", true},
+        {"http://maps.example", false},
+        {"HTTP://maps.example", false},
+        {"http://10.0.0.5:8080", false},
+        {"http://128.0.0.1", false},
+        {"http://127.0.0.1.maps.example/", false},  // a name that merely begins like the address
+        {"http://127.0.0.1@maps.example/", false},  // user information, then the real host
+        {"http://localhost.maps.example", false},
+        {"http://[2001:db8::1]:80", false},
+        {"http://127.1/", false},  // short forms: not trusted to mean this machine
+        {"http://[::1", false},
+        {"ftp://127.0.0.1", false},
+        {"maps.example", false},
+    };
+    for (auto& c : cases) EXPECT_EQ(mapKeyMayGoTo(c.address), c.keySent) << c.address;
+}
+
+// The key stays home when the service is plain http elsewhere: the map is
+// still asked for, without it, and the log says why once.
+TEST(LiveMap, PlainHttpElsewhereGetsTheRequestWithoutTheKey) {
+    LoopbackMapService service;
+    ASSERT_GT(service.port, 0);
+    test::TestGame g("2026-12-24T23:30:00");
+    g.opts.settings["location"] = "40,-3";
+    // 127.1 is 127.0.0.1 to the resolver, yet not an address the check trusts.
+    g.opts.settings["map.address"] = "http://127.1:" + std::to_string(service.port);
+    g.opts.settings["map.key"] = "S3cretMapKey";
+    g.start();
+    Json log = Json::array();
+    for (int round = 0; round < 2; ++round) {
+        MapLoader::S().gpsStatus = 0;
+        ASSERT_EQ(g.run("load one"), "");
+        for (int i = 0; i < 900 && MapLoader::S().gpsStatus != MapLoader::GPS_STATUS_READY; ++i) {
+            g.frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Json d = g.dump();
+            for (auto& l : d["log"]) log.push_back(l);
+        }
+        ASSERT_EQ(MapLoader::S().gpsStatus, MapLoader::GPS_STATUS_READY);
+        Json d = g.dump();
+        for (auto& l : d["log"]) log.push_back(l);
+    }
+    {
+        std::lock_guard<std::mutex> lock(service.m);
+        ASSERT_EQ(service.targets.size(), 2u);
+        for (auto& t : service.targets) {
+            EXPECT_EQ(t.substr(t.size() - 5), "&key=") << t;
+            EXPECT_EQ(t.find("S3cretMapKey"), std::string::npos);
+        }
+    }
+    size_t told = 0;
+    for (auto& l : log) told += l.get<std::string>().find("map.key is not sent") != std::string::npos;
+    EXPECT_EQ(told, 1u) << log.dump();
+    EXPECT_EQ(log.dump().find("S3cretMapKey"), std::string::npos);
+}
+
+// Without a key, plain http anywhere is no reason to complain.
+TEST(StaticMap, NoKeyNoComplaint) {
+    test::TestGame g;
+    g.opts.settings["map.address"] = "http://maps.example";
+    g.start();
+    std::string url = staticMapUrl(MapMarkers{1, 2, 3, 4});
+    EXPECT_EQ(url.rfind("http://maps.example/maps/api/staticmap?", 0), 0u);
+    EXPECT_EQ(url.substr(url.size() - 5), "&key=");
+    EXPECT_EQ(g.dump()["log"].dump().find("map.key"), std::string::npos);
+}

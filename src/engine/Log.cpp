@@ -23,8 +23,7 @@ void LogSink::open(const std::string& file, bool toStderr) {
     // A pipe there would block the start for good: only a file is opened.
     // When the file cannot be had, the log goes to standard error.
     if (std::string what = file.empty() ? "" : notAFile(file); !what.empty()) {
-        std::cerr << "hollyvane: the log " << file << " is " << what << ", not a file; the log goes to standard error instead
-";
+        std::cerr << "hollyvane: the log " << file << " is " << what << ", not a file; the log goes to standard error instead\n";
         toStderr = true;
     } else if (!file.empty()) {
         try {
@@ -32,8 +31,7 @@ void LogSink::open(const std::string& file, bool toStderr) {
             sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file, 1 << 20, 2));
         } catch (const spdlog::spdlog_ex& e) {
             std::cerr << "hollyvane: the log " << file << " cannot be written (" << e.what()
-                      << "); the log goes to standard error instead
-";
+                      << "); the log goes to standard error instead\n";
             toStderr = true;
         }
     }

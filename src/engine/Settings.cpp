@@ -8,7 +8,7 @@ const std::vector<Entry>& all() {
     static const std::vector<Entry> entries = {
         {"webserver.host", "127.0.0.1:8443", "host[:port] of the maker's web server (reached over https)"},
         {"map.address", "", "static-map service address; empty: the built-in offline map"},
-        {"map.key", "", "static-map service key", true},
+        {"map.key", "", "static-map service key (a secret: give it in the settings file or HOLLYVANE_MAP_KEY)", true},
         {"map.icon.player", "https://127.0.0.1:8443/icons/ulocation.png", "address of the player's marker icon"},
         {"map.icon.santa", "https://127.0.0.1:8443/icons/SK.png", "address of Santa's marker icon"},
         {"ads.banner", "hollyvane-house/1001", "banner ad unit id"},

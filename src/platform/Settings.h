@@ -1,7 +1,7 @@
 #pragma once
 // Settings of the game (map service, web server host, ad units, store links,
-// location, device values, platform). No configuration file: defaults in code,
-// overridable per run.
+// location, device values, platform): defaults in code, overridden by the
+// settings file, the environment and the command line (in rising order).
 #include <string>
 #include <vector>
 

@@ -54,6 +54,9 @@ struct MapMarkers {
 // The static-map request address for the configured service, markers and a
 // path from the player to Santa.
 std::string staticMapUrl(const MapMarkers& m, int size = 640);
+// Whether the map key may travel to this service address: over https, to the
+// built-in map, or over plain http only to this machine's loopback address.
+bool mapKeyMayGoTo(const std::string& address);
 // The same with explicit service values (tests).
 std::string staticMapUrl(const std::string& address, const std::string& key, const std::string& playerIcon, const std::string& santaIcon,
                          const MapMarkers& m, int size);

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "backend/headless/ScriptRunner.h"
+#include "backend/headless/SettingsSources.h"
 #include "engine/NumberText.h"
 #include "platform/Settings.h"
 
@@ -21,21 +22,6 @@ bool wholeIn(const std::string& s, size_t maxDigits, long lo, long hi, long& out
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     out = std::stol(s);
     return out >= lo && out <= hi;
-}
-
-// "LAT,LON" in degrees, spaces allowed around each.
-bool latLon(const std::string& value) {
-    auto comma = value.find(',');
-    if (comma == std::string::npos || value.size() > 80) return false;
-    auto trim = [](std::string s) {
-        s.erase(0, s.find_first_not_of(" \t"));
-        s.erase(s.find_last_not_of(" \t") + 1);
-        return s;
-    };
-    std::string lat = trim(value.substr(0, comma)), lon = trim(value.substr(comma + 1));
-    if (!isDecimal(lat, 24, false) || !isDecimal(lon, 24, false)) return false;
-    double a = std::stod(lat), b = std::stod(lon);
-    return a >= -90 && a <= 90 && b >= -180 && b <= 180;
 }
 
 void fail(CommandLine& cl, const std::string& message) {
@@ -102,7 +88,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
     app.add_option("--set", sets, "a setting, KEY=VALUE (settings below)");
     app.add_option("--assets", assets, "assets folder (developers)");
     app.add_flag("--verbose", verbose, "also write the diagnostic log to standard error");
-    std::string footer = "Settings (--set KEY=VALUE) and their defaults:\n";
+    std::string footer =
+        "Settings (--set KEY=VALUE, the environment variable HOLLYVANE_KEY with dots as underscores, or KEY = VALUE lines in " +
+        (defaultSettingsFile().empty() ? std::string("~/.config/hollyvane/settings.ini") : defaultSettingsFile()) +
+        "; in that order of precedence) and their defaults:\n";
     for (auto& e : Settings::all())
         footer += "  " + e.key + " = " + (e.secret ? (e.defaultValue.empty() ? "\"\"" : "[redacted]") : "\"" + e.defaultValue + "\"") +
                   "\n      " + e.help + "\n";
@@ -171,6 +160,14 @@ CommandLine parseCommandLine(int argc, char** argv) {
     cl.game.screen.dpi = at != std::string::npos ? std::stof(dpi) : 420.0f;
     cl.screenGiven = app.count("--screen") > 0;
     cl.dpiGiven = cl.screenGiven && at != std::string::npos;
+    // The settings file, then the environment over it, then --set over both.
+    SettingsFromOutside outside = readSettingsFromOutside(defaultSettingsFile(), processEnvironment());
+    for (auto& w : outside.warnings) std::cerr << "hollyvane: " << w << "\n";
+    if (!outside.error.empty()) {
+        fail(cl, outside.error);
+        return cl;
+    }
+    cl.game.settings = outside.values;
     for (auto& s : sets) {
         auto eq = s.find('=');
         std::string key = s.substr(0, eq);
@@ -181,11 +178,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
             return cl;
         }
         std::string value = s.substr(eq + 1);
-        bool ok = true;
-        if (key == "platform") ok = value == "android" || value == "desktop";
-        if (key == "location") ok = value == "timezone" || value == "failed" || value == "initializing" || latLon(value);
-        if (!ok) {
-            fail(cl, "--set " + key + ": \"" + clipped(value) + "\" is not a valid value; see --help");
+        if (auto problem = settingValueProblem(key, value); !problem.empty()) {
+            fail(cl, "--set " + problem);
             return cl;
         }
         cl.game.settings[key] = value;
