@@ -89,9 +89,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
     app.add_option("--assets", assets, "assets folder (developers)");
     app.add_flag("--verbose", verbose, "also write the diagnostic log to standard error");
     std::string footer =
-        "Settings (--set KEY=VALUE, the environment variable HOLLYVANE_KEY with dots as underscores, or KEY = VALUE lines in " +
-        (defaultSettingsFile().empty() ? std::string("~/.config/hollyvane/settings.ini") : defaultSettingsFile()) +
-        "; in that order of precedence) and their defaults:\n";
+        // The default folder by name, not this machine's path: the manual page is made from this text.
+        "Settings (--set KEY=VALUE, the environment variable HOLLYVANE_KEY with dots as underscores, or KEY = VALUE lines in "
+        "$XDG_CONFIG_HOME/hollyvane/settings.ini, by default ~/.config/hollyvane/settings.ini; in that order of precedence) "
+        "and their defaults:\n";
     for (auto& e : Settings::all())
         footer += "  " + e.key + " = " + (e.secret ? (e.defaultValue.empty() ? "\"\"" : "[redacted]") : "\"" + e.defaultValue + "\"") +
                   "\n      " + e.help + "\n";
