@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#ifdef __EMSCRIPTEN__
+#include <fast_float/fast_float.h>
+#endif
 
 namespace hv {
 
@@ -234,7 +237,11 @@ private:
             out = v;
         } else {
             double v;
+#ifdef __EMSCRIPTEN__
+            auto r = fast_float::from_chars(start, p_, v);  // this libc++ has no floating-point from_chars
+#else
             auto r = std::from_chars(start, p_, v);
+#endif
             if (r.ec != std::errc() || r.ptr != p_) return false;
             out = v;
         }

@@ -202,7 +202,9 @@ void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
             if (wanted) bytes += size;
             draw(i, wanted);
         }
+#ifndef __EMSCRIPTEN__
         malloc_trim(0);  // the canvases' memory goes back
+#endif
     });
 }
 

@@ -349,6 +349,7 @@ bool SqliteStore::commitPending() {
             nextRetry_ = now_ + kRetrySeconds;
         } else {
             pending_.clear();
+            ++commits_;
         }
     }
     if (!ok) {
