@@ -39,6 +39,17 @@ public:
 
     // Runs what fits in this animation frame; false once the script is over.
     bool run(double budgetMs) {
+        try {
+            return runSome(budgetMs);
+        } catch (const std::exception& e) {
+            return report(e.what());
+        } catch (...) {
+            return report("stopped by an exception");
+        }
+    }
+
+private:
+    bool runSome(double budgetMs) {
         double start = emscripten_get_now();
         if (!started_) {
             started_ = true;
@@ -99,7 +110,6 @@ public:
         return true;
     }
 
-private:
     // Hands the dumps written so far to the page; false (the script stops) on an error.
     bool report(const std::string& err) {
         std::string text = out_.str();
@@ -179,7 +189,13 @@ void frame() {
             p.backDown = true;
         }
         double dt = p.firstFrame ? 1.0 / 60.0 : std::min(0.1, (now - p.last) / 1000.0);
-        p.game->frame(dt);
+        try {
+            p.game->frame(dt);
+        } catch (const std::exception& e) {
+            EM_ASM({ hvPage.fail("The game stopped: " + UTF8ToString($0)); }, e.what());
+            emscripten_cancel_main_loop();
+            return;
+        }
     }
     p.last = now;
     persistIfChanged(p);
@@ -214,8 +230,13 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void hv_back() {
     if (hv::gPage) ++hv::gPage->backPresses;
 }
-// Whether the game has a scene up (for tests and the page's own messages).
+// Frames run so far, and the scene on show (the page's tests read them).
 EMSCRIPTEN_KEEPALIVE int hv_frames() { return hv::gPage && hv::gPage->game ? static_cast<int>(hv::gPage->game->frameCount()) : 0; }
+EMSCRIPTEN_KEEPALIVE const char* hv_scene() {
+    static std::string name;
+    name = hv::gPage && hv::gPage->game && hv::gPage->game->frameCount() > 0 ? hv::gPage->game->scene().name : "";
+    return name.c_str();
+}
 }
 
 int hv::runWeb(int argc, char** argv) {

@@ -7,7 +7,7 @@ var hvPage = (function () {
   var message = document.getElementById("hv-message");
   var dumps = document.getElementById("hv-dumps");
   var storage = "pending";   // "ok", or "refused" (the game plays without saving)
-  var syncing = false, again = false;
+  var syncing = false, again = false, saves = 0;
 
   function say(text) {
     message.textContent = text;
@@ -77,6 +77,7 @@ var hvPage = (function () {
     FS.syncfs(false, function (err) {
       syncing = false;
       if (err) console.warn("hollyvane: saving progress to the browser failed: " + err);
+      else saves++;
       if (again) { again = false; persist(); }
     });
   }
@@ -128,6 +129,8 @@ var hvPage = (function () {
     return getContext.call(this, type, attrs);
   };
 
+  if (query.get("screen")) document.getElementById("canvas").className = "fixed";
+
   window.Module = {
     canvas: document.getElementById("canvas"),
     arguments: args(),
@@ -135,7 +138,8 @@ var hvPage = (function () {
     print: function (t) { console.log(t); },
     printErr: function (t) { console.warn(t); },
     setStatus: function () {},
-    onAbort: function (what) { say("The game stopped: " + what); }
+    onAbort: function (what) { say("The game stopped: " + what); },
+    hvScene: function () { return Module._hv_scene ? Module.UTF8ToString(Module._hv_scene()) : ""; }
   };
 
   return {
@@ -148,6 +152,8 @@ var hvPage = (function () {
       document.getElementById("canvas").focus();
     },
     quit: function () { say("Hollyvane has quit. Reload the page to play again."); },
-    storage: function () { return storage; }
+    storage: function () { return storage; },
+    // Every commit so far is in IndexedDB.
+    saved: function () { return storage === "ok" && saves > 0 && !syncing && !again; }
   };
 })();
