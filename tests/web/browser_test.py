@@ -191,7 +191,9 @@ def headless_script_sized(build, w, h, data):
 
 def test_storage_refused_still_plays(ctx):
     """In a frame the browser gives no storage (a sandboxed frame has no origin), the page says so and the game plays."""
-    b = ctx.browser()
+    # The frame in the page's own process, so the protocol reaches it from the page.
+    b = cdp.Browser(extra_flags=("--disable-site-isolation-trials", "--disable-features=IsolateOrigins,site-per-process"))
+    ctx.browsers.append(b)
     ctx.site.add("refused.txt", "frames 5\nstore set refusedTest 3\nframes 2\ndump\n")
     ctx.site.add("sandboxed.html", f'<!doctype html><iframe id="f" sandbox="allow-scripts" width="{W}" height="{H}" '
                  f'src="index.html?script=refused.txt&seed=1&clock={CLOCK}&screen={W}x{H}"></iframe>')

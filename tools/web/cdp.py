@@ -25,11 +25,14 @@ def chromium_flags(profile, width, height):
 
 
 class Browser:
-    def __init__(self, profile=None, width=540, height=960):
+    def __init__(self, profile=None, width=540, height=960, extra_flags=()):
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="hv-chromium-")
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)  # a closed browser's, on a kept profile
         env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent")
-        self.proc = subprocess.Popen(["chromium", *chromium_flags(self.profile, width, height), "about:blank"],
+        self.proc = subprocess.Popen(["chromium", *chromium_flags(self.profile, width, height), *extra_flags, "about:blank"],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env, text=True)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + 60

@@ -152,6 +152,7 @@ struct Page {
     bool backDown = false;
     bool scriptOver = false;
     bool firstFrame = true;
+    bool playAfterScript = false;
 };
 
 Page* gPage = nullptr;
@@ -175,9 +176,13 @@ void persistIfChanged(Page& p) {
 void frame() {
     Page& p = *gPage;
     double now = emscripten_get_now();
-    if (p.script) {
+    if (p.script && !(p.scriptOver && p.playAfterScript)) {
         // Each game frame is drawn as it runs; the page shows the last of them.
-        if (!p.scriptOver && !p.script->run(30)) p.scriptOver = true;
+        if (!p.scriptOver && !p.script->run(30)) {
+            p.scriptOver = true;
+            // ?play: the game goes on in real time from where the script left it (the bench).
+            if (p.playAfterScript) p.backend->scripted = false;
+        }
     } else {
         // The back key: down in one frame, up in the next.
         if (p.backDown) {
@@ -199,6 +204,8 @@ void frame() {
     }
     p.last = now;
     persistIfChanged(p);
+    // What the frame cost, for the page's bench.
+    EM_ASM({ hvPage.frameTime($0); }, emscripten_get_now() - now);
     if (p.firstFrame) {
         p.firstFrame = false;
         EM_ASM({ hvPage.firstFrame(); });
@@ -298,6 +305,7 @@ int hv::runWeb(int argc, char** argv) {
     if (cl.script) {
         page.script = std::make_unique<PageScript>(*page.game, readLines(*cl.script));
         page.script->step() = [] { gPage->game->frame(1.0 / 60.0); };
+        page.playAfterScript = EM_ASM_INT({ return new URLSearchParams(location.search).has("play") ? 1 : 0; }) != 0;
     }
     page.last = emscripten_get_now();
     emscripten_set_main_loop(frame, 0, 1);

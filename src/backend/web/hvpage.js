@@ -8,6 +8,7 @@ var hvPage = (function () {
   var dumps = document.getElementById("hv-dumps");
   var storage = "pending";   // "ok", or "refused" (the game plays without saving)
   var syncing = false, again = false, saves = 0;
+  var frameMs = [];  // what the latest frames cost (the bench reads them)
 
   function say(text) {
     message.textContent = text;
@@ -153,6 +154,8 @@ var hvPage = (function () {
     },
     quit: function () { say("Hollyvane has quit. Reload the page to play again."); },
     storage: function () { return storage; },
+    frameTime: function (ms) { frameMs.push(ms); if (frameMs.length > 2000) frameMs.shift(); },
+    frameTimes: function () { var f = frameMs; frameMs = []; return f; },
     // Every commit so far is in IndexedDB.
     saved: function () { return storage === "ok" && saves > 0 && !syncing && !again; }
   };
