@@ -289,8 +289,12 @@ void DesktopBackend::present(Game& game) {
     if (req.clipboard) {
 #ifdef __EMSCRIPTEN__
         // The page's clipboard (SDL has none here).
-        EM_ASM({ if (navigator.clipboard) navigator.clipboard.writeText(UTF8ToString($0)).catch(function(e) { console.warn("clipboard: " + e); }); },
-               req.clipboard->c_str());
+        EM_ASM(
+            {
+                if (navigator.clipboard)
+                    navigator.clipboard.writeText(UTF8ToString($0)).catch(function(e) { console.warn("clipboard: " + e); });
+            },
+            req.clipboard->c_str());
 #else
         if (SDL_SetClipboardText(req.clipboard->c_str()) != 0)
             Log::warn(std::string("window: copying to the clipboard failed: ") + SDL_GetError());

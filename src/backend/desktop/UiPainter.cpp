@@ -784,7 +784,8 @@ void UiPainter::render(int fbW, int fbH, const Ranges& ranges) {
 #ifdef __EMSCRIPTEN__
                 // WebGL has no base vertex: the attributes start at the command's first vertex instead.
                 pointAttributes(cmd.VtxOffset);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - begin), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - begin),
+                               sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(static_cast<intptr_t>((cmd.IdxOffset + (begin - cmdAt)) * sizeof(ImDrawIdx))));
 #else
                 glDrawElementsBaseVertex(

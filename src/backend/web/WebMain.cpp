@@ -18,13 +18,13 @@
 #include "backend/desktop/DesktopBackend.h"
 #include "backend/headless/CommandLine.h"
 #include "backend/headless/ScriptRunner.h"
+#include "backend/web/WebMain.h"
 #include "engine/Game.h"
 #include "engine/LogSink.h"
 #include "engine/SqliteStore.h"
 #include "engine/http/HttpClient.h"
 #include "engine/services/Services.h"
 #include "platform/Log.h"
-#include "backend/web/WebMain.h"
 
 namespace hv {
 
@@ -148,7 +148,7 @@ struct Page {
     std::unique_ptr<PageScript> script;
     double last = 0;
     long savedCommits = 0;
-    int backPresses = 0;   // the browser's back gesture, waiting to reach the game
+    int backPresses = 0;  // the browser's back gesture, waiting to reach the game
     bool backDown = false;
     bool scriptOver = false;
     bool firstFrame = true;
@@ -288,7 +288,8 @@ int hv::runWeb(int argc, char** argv) {
     if (dw > 0 && dh > 0) opts.screen.width = dw, opts.screen.height = dh;
     // A CSS pixel is about 1/160 inch on phones and tablets, 1/96 on laptops.
     if (!cl.dpiGiven)
-        opts.screen.dpi = static_cast<float>(EM_ASM_DOUBLE({ return (matchMedia("(pointer: coarse)").matches ? 160 : 96) * (window.devicePixelRatio || 1); }));
+        opts.screen.dpi = static_cast<float>(
+            EM_ASM_DOUBLE({ return (matchMedia("(pointer: coarse)").matches ? 160 : 96) * (window.devicePixelRatio || 1); }));
     try {
         page.backend = std::make_unique<DesktopBackend>(page.window);
         page.backend->scripted = cl.script.has_value();
