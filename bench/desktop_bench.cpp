@@ -105,12 +105,12 @@ struct Bare {
     // small picture, one triangle (the least a frame of the game draws).
     GLuint program = 0, texture = 0, vao = 0, vbo = 0;
     void drawOneTriangle() {
-        program = hv::gl::program(R"(#version 330 core
+        program = hv::gl::program(R"(
 layout(location = 0) in vec2 aPos;
 out vec2 vUV;
 void main() { vUV = aPos * 0.5 + 0.5; gl_Position = vec4(aPos, 0.0, 1.0); }
 )",
-                                  R"(#version 330 core
+                                  R"(
 in vec2 vUV;
 uniform sampler2D uTex;
 out vec4 outColor;

@@ -363,10 +363,9 @@ TEST_F(DesktopWindow, UploadedPicturesThatCanBeDrawnAgainDropTheirPixels) {
 
 TEST_F(DesktopWindow, ProgramsComeFromTheirCachedBinaryOrAreLinkedAgain) {
     open();
-    const char* vs = "#version 330 core\nlayout(location = 0) in vec2 p;\nvoid main() { gl_Position = vec4(p, 0.0, 1.0); }\n";
+    const char* vs = "layout(location = 0) in vec2 p;\nvoid main() { gl_Position = vec4(p, 0.0, 1.0); }\n";
     // This process's own program, so parallel runs keep to their own files.
-    std::string fs =
-        "#version 330 core\nout vec4 o;\nvoid main() { o = vec4(0.25, 0.5, " + std::to_string(getpid() % 1000) + ".0, 1.0); }\n";
+    std::string fs = "out vec4 o;\nvoid main() { o = vec4(0.25, 0.5, " + std::to_string(getpid() % 1000) + ".0, 1.0); }\n";
     std::string file = gl::programCacheFile(vs, fs.c_str());
     if (file.empty()) GTEST_SKIP() << "this driver keeps no program binaries";
     std::filesystem::remove(file);

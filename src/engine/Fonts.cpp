@@ -1,6 +1,8 @@
 #include "engine/Fonts.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +28,7 @@ bool isFile(const std::string& p) {
     return !p.empty() && std::filesystem::is_regular_file(p, ec);
 }
 
+#ifndef __EMSCRIPTEN__
 // fontconfig's match for the family, only when it really is that family (it
 // otherwise substitutes any face, which may lack the game's symbols).
 std::string fromFontconfig(FcConfig* config, bool bold) {
@@ -51,6 +54,7 @@ std::string fromFontconfig(FcConfig* config, bool bold) {
     FcPatternDestroy(pat);
     return isFile(found) ? found : std::string();
 }
+#endif
 
 std::string fromFolders(bool bold) {
     const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
@@ -83,10 +87,12 @@ const Found& found() {
     std::call_once(once, [] {
         // One configuration of our own for both faces, freed after the
         // question: the global one would stay loaded for the whole run.
+#ifndef __EMSCRIPTEN__  // the browser's files carry the fonts in the first usual folder
         if (FcConfig* config = FcInitLoadConfigAndFonts()) {
             for (bool bold : {false, true}) f.file[bold] = fromFontconfig(config, bold);
             FcConfigDestroy(config);
         }
+#endif
         for (bool bold : {false, true}) {
             if (f.file[bold].empty()) f.file[bold] = fromFolders(bold);
             if (f.file[bold].empty()) warnMissing(bold);

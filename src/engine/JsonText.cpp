@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#ifdef __EMSCRIPTEN__
+#include <fast_float/fast_float.h>
+#endif
 
 namespace hv {
 
@@ -236,7 +239,11 @@ private:
             out = v;
         } else {
             double v;
+#ifdef __EMSCRIPTEN__
+            auto r = fast_float::from_chars(start, p_, v);  // this libc++ has no floating-point from_chars
+#else
             auto r = std::from_chars(start, p_, v);
+#endif
             if (r.ec != std::errc() || r.ptr != p_) return false;
             out = v;
         }

@@ -222,7 +222,9 @@ void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
             if (wanted) bytes += size;
             draw(i, wanted);
         }
+#ifndef __EMSCRIPTEN__
         if (!w.stop) malloc_trim(0);  // the canvases' memory goes back (not worth it on the way out)
+#endif
     });
 }
 

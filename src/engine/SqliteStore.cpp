@@ -451,8 +451,12 @@ bool SqliteStore::commitPending() {
             nextRetry_ = now_ + kRetrySeconds;
         } else {
             pending_.clear();
+            ++commits_;
+#ifndef __EMSCRIPTEN__
+            // The page has no threads: the browser's file system is saved as a whole after commits instead.
             if (!syncer_) syncer_ = std::make_unique<Syncer>(path_);
             syncer_->poke();
+#endif
         }
     }
     if (!ok) {

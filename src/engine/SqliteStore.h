@@ -44,6 +44,9 @@ public:
     const std::string& saveProblem() const { return saveProblem_; }
     // Keys written but not yet committed, in write order, each once.
     std::vector<std::string> unsaved() const;
+    // Transactions committed so far (the browser copies the file to its
+    // persistent storage after each).
+    long commits() const { return commits_; }
     // One line for each row of the file that was skipped.
     const std::vector<std::string>& notes() const { return notes_; }
 
@@ -72,6 +75,7 @@ private:
     std::string saveProblem_;
     std::vector<std::string> notes_;
     sqlite3* db_ = nullptr;
+    long commits_ = 0;
     bool memoryOnly_ = false;   // a damaged file stayed in place: never write to it
     bool rowsMissing_ = false;  // nothing could be read at start: fill in once it can
     std::map<std::string, Value> cache_;

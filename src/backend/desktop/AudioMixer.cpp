@@ -17,6 +17,9 @@ namespace {
 bool soundPossible() {
     if (std::getenv("SDL_AUDIODRIVER")) return true;
     if (std::filesystem::exists("/dev/snd")) return true;
+#ifdef __EMSCRIPTEN__
+    return true;  // the browser's Web Audio
+#endif
     if (std::getenv("PULSE_SERVER")) return true;
     const char* run = std::getenv("XDG_RUNTIME_DIR");
     return run &&
@@ -70,6 +73,9 @@ AudioMixer::~AudioMixer() {
 
 void AudioMixer::play(Key key, const std::string& clip, float volume, bool loop) {
     Voice v{key, {}, Synth::cached(clip), 0.0, 1.0, volume, loop};
+#ifdef __EMSCRIPTEN__
+    if (!v.clip) v.clip = Synth::clip(clip);  // no threads in the browser: synthesised now
+#endif
     if (v.clip)
         v.step = static_cast<double>(v.clip->rate) / rate_;
     else

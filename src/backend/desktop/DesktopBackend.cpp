@@ -2,6 +2,9 @@
 
 #include <malloc.h>
 #include <stb_image_write.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -284,8 +287,18 @@ void DesktopBackend::present(Game& game) {
     // saying so is drawn with the UI).
     auto& req = *game.services().desktop;
     if (req.clipboard) {
+#ifdef __EMSCRIPTEN__
+        // The page's clipboard (SDL has none here).
+        EM_ASM(
+            {
+                if (navigator.clipboard)
+                    navigator.clipboard.writeText(UTF8ToString($0)).catch(function(e) { console.warn("clipboard: " + e); });
+            },
+            req.clipboard->c_str());
+#else
         if (SDL_SetClipboardText(req.clipboard->c_str()) != 0)
             Log::warn(std::string("window: copying to the clipboard failed: ") + SDL_GetError());
+#endif
         req.clipboard.reset();
     }
     scene_->advanceTrails(game);
@@ -319,7 +332,9 @@ void DesktopBackend::present(Game& game) {
     if (&game.scene() != warmScene_) warmScene_ = &game.scene(), quietFrames_ = 0;
     if (framesDrawn_ >= 1 && ++quietFrames_ > 2 && !warmedUp_ && !scene_->warmUp(target)) {
         warmedUp_ = true;
+#ifndef __EMSCRIPTEN__
         malloc_trim(0);  // the compiler's scratch memory goes back
+#endif
     }
 }
 

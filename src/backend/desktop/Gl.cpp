@@ -23,6 +23,9 @@ namespace {
 // no longer takes (another driver or version) is compiled again.
 std::string programCacheDir() {
     static const std::string dir = [] {
+#ifdef __EMSCRIPTEN__
+        return std::string();  // WebGL keeps no program binaries
+#endif
         // The driver's own cache off (a cold-start measurement): ours too.
         if (const char* off = std::getenv("MESA_SHADER_CACHE_DISABLE"); off && (!std::strcmp(off, "true") || !std::strcmp(off, "1")))
             return std::string();
@@ -51,9 +54,11 @@ std::string programCacheFile(const char* vs, const char* fs) {
     // The software driver's binaries are only taken back with as many CPUs
     // to run on (taskset): a file each, so runs that differ do not overwrite
     // each other's.
+#ifndef __EMSCRIPTEN__
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     mix(std::to_string(sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0).c_str());
+#endif
     mix(vs);
     mix(fs);
     char name[32];
@@ -122,7 +127,8 @@ void storeCached(const std::string& path, const std::string& sources, GLuint p) 
 
 GLuint compile(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[2] = {kShaderHeader, src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

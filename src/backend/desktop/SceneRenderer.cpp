@@ -34,7 +34,7 @@ uniform int uLightEnd;        // one past the last of them
 // llvmpipe, inside the frame that first draws with it). A light out of an
 // object's reach adds exactly nothing.
 std::string vertexSource(bool lit) {
-    std::string s = R"(#version 330 core
+    std::string s = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -110,7 +110,7 @@ void main() {
 // milliseconds of the first frame apiece, and this way a picture does not
 // make a layout of its own.
 std::string fragmentSource(bool lit, bool fog, bool textured, bool translucent) {
-    std::string s = R"(#version 330 core
+    std::string s = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
@@ -148,7 +148,7 @@ void main() {
     return s;
 }
 
-const char* kTrailVertex = R"(#version 330 core
+const char* kTrailVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProj;
@@ -156,7 +156,7 @@ out vec4 vColor;
 void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
 )";
 
-const char* kTrailFragment = R"(#version 330 core
+const char* kTrailFragment = R"(
 in vec4 vColor;
 out vec4 outColor;
 void main() { outColor = vColor; }

@@ -7,12 +7,12 @@ namespace hv {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
 void main() { gl_Position = vec4(aPos, 0.0, 1.0); }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 uniform sampler2D uLayer;
 out vec4 outColor;
 void main() { outColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0); }

@@ -26,7 +26,7 @@ namespace hv {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
@@ -36,7 +36,7 @@ out vec4 vColor;
 void main() { vUV = aUV; vColor = aColor; gl_Position = uProj * vec4(aPos, 0.0, 1.0); }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -151,7 +151,12 @@ std::future<BakedFonts>& baking() {
 }  // namespace
 
 void UiPainter::startBakingFonts() {
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser: baked when the painter is made.
+    if (!baking().valid()) baking() = std::async(std::launch::deferred, bake);
+#else
     if (!baking().valid()) baking() = std::async(std::launch::async, bake);
+#endif
 }
 
 UiPainter::UiPainter(TextureCache& textures) : textures_(textures) {
@@ -165,12 +170,18 @@ UiPainter::UiPainter(TextureCache& textures) : textures_(textures) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+    pointAttributes(0);
     glBindVertexArray(0);
+}
+
+// The vertex attributes, from the given vertex of the bound buffer on.
+void UiPainter::pointAttributes(unsigned firstVertex) {
+    auto at = [firstVertex](size_t field) { return reinterpret_cast<void*>(firstVertex * sizeof(ImDrawVert) + field); };
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, col)));
 }
 
 // The fonts are taken when the first UI is built, not when the window
@@ -195,10 +206,17 @@ void UiPainter::takeFonts() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+    // WebGL has no swizzle: white glyphs with their coverage as alpha.
+    std::vector<unsigned char> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+    for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i) rgba[i * 4 + 3] = pixels[i];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+#else
     const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+#endif
     io.Fonts->SetTexID(texId(fontTex_));
     io.Fonts->ClearTexData();
 }
@@ -763,10 +781,18 @@ void UiPainter::render(int fbW, int fbH, const Ranges& ranges) {
                     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
                     bound = true;
                 }
+#ifdef __EMSCRIPTEN__
+                // WebGL has no base vertex: the attributes start at the command's first vertex instead.
+                pointAttributes(cmd.VtxOffset);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - begin),
+                               sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<intptr_t>((cmd.IdxOffset + (begin - cmdAt)) * sizeof(ImDrawIdx))));
+#else
                 glDrawElementsBaseVertex(
                     GL_TRIANGLES, static_cast<GLsizei>(end - begin), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                     reinterpret_cast<void*>(static_cast<intptr_t>((cmd.IdxOffset + (begin - cmdAt)) * sizeof(ImDrawIdx))),
                     static_cast<GLint>(cmd.VtxOffset));
+#endif
             }
         }
     }

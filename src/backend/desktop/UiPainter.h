@@ -82,6 +82,7 @@ public:
     static bool bakedAtEverySize(uint32_t codepoint);
 
 private:
+    void pointAttributes(unsigned firstVertex);
     struct Baked {
         ImFont* font;
         float size;
