@@ -37,9 +37,11 @@ TEST_P(HumanBot, ReachesTheTargetInEnoughOfTwentySeeds) {
         if (o == Outcome::Won) ++wins;
         each << " " << seed << ":" << word(o) << "@" << static_cast<int>(p.now()) << "s";
     }
-    std::printf("[human bot] %s at %dx%d: %d of 20 seeds won (goal %d);%s\n", game.name, botScreen().width, botScreen().height, wins,
-                game.goal, each.str().c_str());
-    if (seeds == 20) EXPECT_GE(wins, game.goal) << game.name << ":" << each.str();
+    std::printf("[human bot] %s at %dx%d: %d of %u seeds won (goal %d of 20);%s\n", game.name, botScreen().width, botScreen().height, wins,
+                seeds, game.goal, each.str().c_str());
+    if (seeds == 20) {
+        EXPECT_GE(wins, game.goal) << game.name << ":" << each.str();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Workshop, HumanBot, ::testing::ValuesIn(humanGames()), [](const auto& info) {
