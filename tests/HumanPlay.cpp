@@ -155,7 +155,7 @@ Outcome humanWrapping(Person& p, float seconds) {
             const json* was = Person::find(p.before(), o["path"]);
             if (!was || glm::length(Person::positionOf(o) - Person::positionOf(*was)) > 1e-4f) continue;  // still moving
             // The settle cue says when the box is ready; without one, standing still must do.
-            if (const json* cue = Person::ui(v, "Canvas/ReadyCue"); cue && (*cue)["text"] != "Now!") continue;
+            if (const json* cue = Person::ui(v, "Canvas/ReadyCue"); cue && !Person::startsWith((*cue)["text"], "Now!")) continue;
             box = &o;
         }
         if (!box) {

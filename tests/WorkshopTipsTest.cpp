@@ -45,7 +45,7 @@ TEST(WorkshopTips, StartupTipsCoverNoPlayAtEveryShape) {
         bool fallPath;                  // also the way down from the hanging sack to the sledge
     };
     const Case cases[] = {
-        {"wrappingGiftsScene", {"MovingGiftBox"}, false},
+        {"wrappingGiftsScene", {"MovingGiftBox", "BoxLid"}, false},
         {"santaSackScene", {"conveyorBox", "OpenSack", "Chute"}, false},
         {"craneScene", {"craneSceneFullSack", "Sledge"}, true},
         {"runningReindeerScene", {"Runner", "Carrot(", "boxes", "Snowman", "Barrel", "Stone"}, false},

@@ -17,6 +17,7 @@
 #include "workshop/SantaSackSceneOpenSack.h"
 #include "workshop/WorkshopButtons.h"
 #include "workshop/WorkshopSounds.h"
+#include "workshop/WrappingGiftsSceneCue.h"
 #include "workshop/WrappingGiftsSceneManager.h"
 #include "workshop/WrappingGiftsSceneMovingBox.h"
 #include "workshop/craneSceneManager.h"
@@ -34,6 +35,7 @@ void registerWorkshopComponents(Registry& r) {
     HV_REGISTER(r, CatchingBox);
     HV_REGISTER(r, PackingGiftsSceneScoreUpdater);
     HV_REGISTER(r, PackingGiftSceneObjectDestroyer);
+    HV_REGISTER(r, WrappingGiftsSceneCue);
     HV_REGISTER(r, WrappingGiftsSceneManager);
     HV_REGISTER(r, WrappingGiftsSceneMovingBox);
     HV_REGISTER(r, craneSceneManager);

@@ -409,11 +409,19 @@ def wrapping_scene():
         comp("ScreenLoggerScript"),
     ], audio=[{"clip": "jingle2", "volume": 0.25, "loop": True, "playOnAwake": True}, "click", "wrong", "levelup", "right"])
     buttons = obj("ColourButtons", ui=full_panel(), children=colour_buttons())
-    lets = label("LetsText", [0.5, 0.5], [0, 230], [1400, 170], "Press the button with the colour of the box!", font=62,
+    # On the wall left of the belt: the box rides in down the middle and
+    # leaves to the right.
+    lets = label("LetsText", [0, 0.5], [310, 120], [560, 250], "Press the button\nwith the colour\nof the box!", font=54,
                  color=[1, 0.95, 0.75, 1])
     lets["ui"]["color"] = [0.05, 0.07, 0.18, 0.8]
+    # Presses while the box rides in or closes do nothing: the cue shows when
+    # it is ready, and which colour a wrongly pressed box really is.
+    cue = label("ReadyCue", [0.5, 0], [0, 252], [900, 84], "Wait for the box\u2026", font=46, color=[0.75, 0.75, 0.8, 1])
+    cue["components"] = [comp("WrappingGiftsSceneCue", manager="GameManager", gameOverMessage="Canvas/GameOverPanel/Card/Message")]
+    cue["ui"]["color"] = [0.12, 0.12, 0.16, 0.75]
+    cue["ui"]["picture"] = "ui-rounded"
     objects = [camera([0, 3.4, -7.5], [20, 0, 0], [0.1, 0.08, 0.12]), light(), workshop_wall(12, 50, 24, y=3),
-               part("Floor", "box", WOOD, [0, -1.0, 5], [40, 1, 30]), belt(), manager, hud([lets], [buttons])]
+               part("Floor", "box", WOOD, [0, -1.0, 5], [40, 1, 30]), belt(), manager, hud([lets], [buttons, cue])]
     return {"name": "wrappingGiftsScene", "ambient": [0.5, 0.45, 0.45], "objects": objects}
 
 
