@@ -3,6 +3,8 @@
 // them. The counts are fixed by the seeds, so this is no timed test.
 // HV_HUMAN_BOT_SCREEN=WxH plays on another screen; the figures are kept in
 // bench/human_bot.txt (docs/bots.md).
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -42,6 +44,38 @@ TEST_P(HumanBot, ReachesTheTargetInEnoughOfTwentySeeds) {
     if (seeds == 20) {
         EXPECT_GE(wins, game.goal) << game.name << ":" << each.str();
     }
+}
+
+// The limits that make it play like a person hold: the eyes are 300 ms
+// behind, the finger never outruns 1,500 px/s, presses land within 40 px.
+TEST(HumanBotPerson, SeesLateMovesAtAPersonsPaceAndPressesNearItsAim) {
+    Person p(1, ScreenSpec{});
+    p.open("wrappingGiftsScene");
+    const int start = p.g.dump()["frame"];
+    int seen = 0;
+    float worstMiss = 0, fastest = 0;
+    for (int round = 0; round < 40; ++round) {
+        Vec2 aim{round % 2 ? 100.0f : p.width() - 100, round % 3 ? 100.0f : p.height() - 100};
+        p.aimLoose(aim);
+        Vec2 was = p.hand();
+        for (int i = 0; i < 200 && !p.arrived(); ++i) {
+            ASSERT_TRUE(p.step());
+            fastest = std::max(fastest, glm::length(p.hand() - was) / Person::kFrame);
+            was = p.hand();
+            if (p.sees()) {
+                int lag = start + static_cast<int>(std::lround(p.now() / Person::kFrame)) - p.view()["frame"].get<int>();
+                EXPECT_GE(lag, Person::kReactFrames);
+                EXPECT_LT(lag, Person::kReactFrames + Person::kGlanceFrames);
+                ++seen;
+            }
+        }
+        worstMiss = std::max(worstMiss, glm::length(p.hand() - aim));
+    }
+    EXPECT_GT(seen, 100);
+    EXPECT_LE(fastest, Person::kPointerSpeed + 0.5f);
+    EXPECT_GT(fastest, Person::kPointerSpeed - 0.5f);  // it does go at that pace
+    EXPECT_LE(worstMiss, Person::kSlop + 0.01f);
+    EXPECT_GT(worstMiss, Person::kSlop / 2);  // and it does miss by some
 }
 
 INSTANTIATE_TEST_SUITE_P(Workshop, HumanBot, ::testing::ValuesIn(humanGames()), [](const auto& info) {
