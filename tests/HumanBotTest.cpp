@@ -31,7 +31,13 @@ TEST_P(HumanBot, ReachesTheTargetInEnoughOfTwentySeeds) {
     int wins = 0;
     std::ostringstream each;
     const char* only = std::getenv("HV_HUMAN_BOT_SEEDS");  // fewer seeds, to try a change quickly
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the sanitizers a seed takes about twenty times as long: two seeds
+    // look for memory faults, the plain build counts the wins.
+    const uint32_t seeds = only ? static_cast<uint32_t>(std::atoi(only)) : 2;
+#else
     const uint32_t seeds = only ? static_cast<uint32_t>(std::atoi(only)) : 20;
+#endif
     for (uint32_t seed = 1; seed <= seeds; ++seed) {
         Person p(seed, botScreen());
         p.open(game.scene);
