@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "backend/web/WebMain.h"
-#include "common/GameComponents.h"
+#include "GameComponents.h"
 #include "platform/Registry.h"
 
 int main(int argc, char** argv) {

@@ -215,11 +215,11 @@ def reindeer_scene():
                     collider={"shape": "box", "size": [120, 40, 4]}, components=[comp("ReindeerSceneCarrotDestroyer")])
     sound = obj("CarrotSound", components=[comp("ReindeerSceneCarrortSound")], audio=["eat"])
     swipes = obj("SwipeManager", components=[comp("SwipeManager")])
+    # Behind the runner, above the swipe hint: what comes down the track
+    # passes everywhere above the runner.
     bg, txt = startup_card("Swipe left or right to change lanes.\nEat 30 carrots, dodge the obstacles!",
-                           size=(980, 240), offset=(0, 300))
-    txt["ui"]["fontSize"] = 50
-    for o in (bg, txt):
-        o["ui"]["landscape"] = {"offset": [0, 250]}  # over the far track there too, below the score
+                           size=(980, 170), offset=(0, 232), anchor=(0.5, 0))
+    txt["ui"]["fontSize"] = 46
     canvas = hud([bg, txt], [hint()])
     # The bar sits under the score, so both fit a narrow portrait screen.
     bar = progress_bar()

@@ -148,8 +148,11 @@ def sack_scene():
         comp("SwipeManager"),
         comp("ScreenLoggerScript"),
     ], audio=[{"clip": "jingle3", "volume": 0.25, "loop": True, "playOnAwake": True}, "click", "levelup", "gameover"])
-    bg, txt = startup_card("Swipe left or right to move the sack\nunder the falling boxes!", size=(980, 240), offset=(0, 60))
-    txt["ui"]["fontSize"] = 52
+    # A strip along the bottom, under the sack: the chutes, the belt and the
+    # sack's lanes fill the rest of a 3:4 screen.
+    bg, txt = startup_card("Swipe left or right to move the sack\nunder the falling boxes!", size=(1000, 150), offset=(0, 82),
+                           anchor=(0.5, 0))
+    txt["ui"]["fontSize"] = 44
     canvas = hud([bg, txt], [lives()])
     # The bar sits under the score, so both fit the portrait screen.
     bar = progress_bar()

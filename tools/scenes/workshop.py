@@ -129,10 +129,10 @@ def hud(startup, extra=()):
     return obj("Canvas", ui=full_panel(), children=kids)
 
 
-def startup_card(text, size=(1300, 200), offset=(0, 120)):
-    bg = obj("LetsBackground", ui=rect("panel", [0.5, 0.5], list(offset), list(size), color=[0.05, 0.07, 0.18, 0.8],
+def startup_card(text, size=(1300, 200), offset=(0, 120), anchor=(0.5, 0.5)):
+    bg = obj("LetsBackground", ui=rect("panel", list(anchor), list(offset), list(size), color=[0.05, 0.07, 0.18, 0.8],
                                        raycast=False))
-    txt = label("LetsText", [0.5, 0.5], list(offset), [size[0] - 60, size[1] - 20], text, font=60, color=[1, 0.95, 0.75, 1])
+    txt = label("LetsText", list(anchor), list(offset), [size[0] - 60, size[1] - 20], text, font=60, color=[1, 0.95, 0.75, 1])
     return bg, txt
 
 
@@ -147,8 +147,11 @@ def light():
 
 # ---------------------------------------------------------------- gifts
 
+GIFT_DRAG = 1.5  # air drag: a gift falls at about 6.5 units a second, slow enough to get the box under it
+
+
 def gift(name, parts, radius=0.5):
-    return obj(name, rigidbody={"mass": 1, "freezeRotation": True},
+    return obj(name, rigidbody={"mass": 1, "drag": GIFT_DRAG, "freezeRotation": True},
                collider={"shape": "sphere", "radius": radius}, children=parts)
 
 
@@ -406,11 +409,19 @@ def wrapping_scene():
         comp("ScreenLoggerScript"),
     ], audio=[{"clip": "jingle2", "volume": 0.25, "loop": True, "playOnAwake": True}, "click", "wrong", "levelup", "right"])
     buttons = obj("ColourButtons", ui=full_panel(), children=colour_buttons())
-    lets = label("LetsText", [0.5, 0.5], [0, 230], [1400, 170], "Press the button with the colour of the box!", font=62,
+    # On the wall left of the belt: the box rides in down the middle and
+    # leaves to the right.
+    lets = label("LetsText", [0, 0.5], [310, 120], [560, 250], "Press the button\nwith the colour\nof the box!", font=54,
                  color=[1, 0.95, 0.75, 1])
     lets["ui"]["color"] = [0.05, 0.07, 0.18, 0.8]
+    # Presses while the box rides in or closes do nothing: the cue shows when
+    # it is ready, and which colour a wrongly pressed box really is.
+    cue = label("ReadyCue", [0.5, 0], [0, 252], [900, 84], "Wait for the box\u2026", font=46, color=[0.75, 0.75, 0.8, 1])
+    cue["components"] = [comp("WrappingGiftsSceneCue", manager="GameManager", gameOverMessage="Canvas/GameOverPanel/Card/Message")]
+    cue["ui"]["color"] = [0.12, 0.12, 0.16, 0.75]
+    cue["ui"]["picture"] = "ui-rounded"
     objects = [camera([0, 3.4, -7.5], [20, 0, 0], [0.1, 0.08, 0.12]), light(), workshop_wall(12, 50, 24, y=3),
-               part("Floor", "box", WOOD, [0, -1.0, 5], [40, 1, 30]), belt(), manager, hud([lets], [buttons])]
+               part("Floor", "box", WOOD, [0, -1.0, 5], [40, 1, 30]), belt(), manager, hud([lets], [buttons, cue])]
     return {"name": "wrappingGiftsScene", "ambient": [0.5, 0.45, 0.45], "objects": objects}
 
 
@@ -522,9 +533,10 @@ def crane_scene():
     ])
     drop = button("DropButton", [1, 0], [-250, 130], [400, 160], "DROP", [0.8, 0.1, 0.12, 1],
                   [bind("Crane/Trolley/CraneHook", "craneSceneManager", "throwGift")], font=72, picture="ui-rounded")
-    bg, txt = startup_card("Drop the sack when it is over the sledge!\nThree sacks send it off.", size=(980, 240),
-                           offset=(0, 60))
-    txt["ui"]["fontSize"] = 52
+    # In the snow left of DROP: above it the sack swings and falls at every shape.
+    bg, txt = startup_card("Drop the sack when it is\nover the sledge! Three\nsacks send it off.", size=(580, 200),
+                           offset=(320, 125), anchor=(0, 0))
+    txt["ui"]["fontSize"] = 42
     canvas = hud([bg, txt], [crane_lives(), drop])
     # The bar sits under the score, so both fit a narrow portrait screen.
     bar = progress_bar()

@@ -2,6 +2,7 @@
 
 #include "app/PlayerPrefsManager.h"
 #include "platform/Registry.h"
+#include "workshop/wrapping/WrappingGiftsSceneCue.h"
 #include "workshop/wrapping/WrappingGiftsSceneManager.h"
 #include "workshop/wrapping/WrappingGiftsSceneMovingBox.h"
 
@@ -14,6 +15,7 @@ PlayerPrefsManager::Statics& P() { return PlayerPrefsManager::S(); }
 static void registerWrappingGame(Registry& r) {
     HV_REGISTER(r, WrappingGiftsSceneManager);
     HV_REGISTER(r, WrappingGiftsSceneMovingBox);
+    HV_REGISTER(r, WrappingGiftsSceneCue);
 }
 
 namespace WorkshopGames {

@@ -62,6 +62,10 @@ void WrappingGiftsSceneManager::colourButton(int colour, const char* mustBeSelec
         playBoxCloseAnimation();
         return;
     }
+    ++wrongPresses;
+    wrongColour = -1;
+    for (size_t i = 0; i < s.COLORS.size(); ++i)
+        if (s.COLORS[i] == c) wrongColour = static_cast<int>(i);
     playSound(2);
     playBoxShakeAnimation();
     if (count <= 0)
@@ -109,6 +113,8 @@ void WrappingGiftsSceneManager::describe(ClassBuilder<WrappingGiftsSceneManager>
         .field("button3", &M::button3)
         .field("button4", &M::button4)
         .field("button5", &M::button5)
+        .state("wrongPresses", &M::wrongPresses)
+        .state("wrongColour", &M::wrongColour)
         .op("greyButton", &M::greyButton)
         .op("redButton", &M::redButton)
         .op("blueButton", &M::blueButton)

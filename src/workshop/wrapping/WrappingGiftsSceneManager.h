@@ -24,6 +24,10 @@ public:
     Ref<GameObject> newBox, oldBox;
     Ref<GameObject> gameoverpanel;
     Ref<GameObject> button1, button2, button3, button4, button5;
+    // Wrong presses in this visit and the colour (index in COLORS) the box
+    // had at the last one, for the cue that tells the player.
+    int wrongPresses = 0;
+    int wrongColour = -1;
 
     void start() override;
     void update() override;
