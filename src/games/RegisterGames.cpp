@@ -1,4 +1,5 @@
 #include "common/GameComponents.h"
+#include "games/AimHighlight.h"
 #include "games/BoyControls.h"
 #include "games/CharacterSelect.h"
 #include "games/DanceList.h"
@@ -20,6 +21,7 @@ void registerGamesComponents(Registry& r) {
     addShootoutSounds();
     HV_REGISTER(r, CharacterSelect);
     HV_REGISTER(r, FootballScript);
+    HV_REGISTER(r, AimHighlight);
     HV_REGISTER(r, BoyControls);
     HV_REGISTER(r, SantaControls);
     HV_REGISTER(r, PanelSwitch);

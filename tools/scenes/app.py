@@ -6,7 +6,7 @@ writing files."""
 import math
 import sys
 
-from common import (BUTTON_GREEN, DARK_WOOD, GOLD, RED, SNOW, WHITE, WINDOW, back_button, bind, button,
+from common import (gui_card_styles, BUTTON_GREEN, DARK_WOOD, GOLD, RED, SNOW, WHITE, WINDOW, back_button, bind, button,
                     camera, comp, full_panel, gift, glowing, ground, igloo_dome, label, mesh, obj, part, pine,
                     project, rect, rot_x, run, sky_dots)
 
@@ -182,7 +182,7 @@ def main():
         obj("App", components=[
             # The quit prompt reads the back key before the home screen's
             # policy panel closes on it.
-            comp("TouchGoMainMenuCS", mainCanvas="Canvas/HomePanel"),
+            comp("TouchGoMainMenuCS", mainCanvas="Canvas/HomePanel", **gui_card_styles()),
             comp("UIScript", thecanvas="Canvas/HomePanel", privacypolicyCanvas="Canvas/PrivacyPanel"),
             comp("ScreenLoggerScript"), comp("PlayerPrefsManager"), comp("Constants"), comp("DelmeCapScript"),
         ]),

@@ -40,6 +40,21 @@ BUTTON_RED = [0.75, 0.1, 0.12, 0.95]
 BUTTON_BLUE = [0.15, 0.35, 0.7, 0.95]
 BUTTON_GREEN = [0.1, 0.5, 0.25, 0.95]
 
+# The prompts' and menus' palette (docs/style.md): a cream card with a deep
+# red title and dark ink; buttons say what they do by colour: green goes on
+# (Continue, Yes, Play), blue and gold go somewhere else in the game, red
+# leaves it, and a pale card-coloured button with dark letters backs out
+# (No, Close).
+CARD_CREAM = [0.98, 0.95, 0.88, 0.98]
+CARD_TITLE = [0.6, 0.05, 0.08, 1]
+CARD_INK = [0.2, 0.15, 0.12, 1]
+GO_GREEN = [0.1, 0.55, 0.2, 1]
+GO_BLUE = [0.12, 0.3, 0.7, 1]
+GO_GOLD = [0.85, 0.6, 0.1, 1]
+LEAVE_RED = [0.75, 0.1, 0.12, 1]
+CANCEL_FACE = [0.84, 0.79, 0.7, 1]
+CANCEL_INK = [0.36, 0.2, 0.12, 1]
+
 
 def rgba(color, alpha=1):
     return list(color[:3]) + [alpha]
@@ -177,6 +192,44 @@ def label(name, anchor, offset, size, text, font=52, color=(1, 1, 1, 1), **extra
     u = rect("text", anchor, offset, size, text=text, fontSize=font, textColor=list(color))
     u.update(extra)
     return obj(name, ui=u)
+
+
+def card_button(name, anchor, offset, size, text, color, binds, font=54):
+    """A button of a prompt or menu card: white letters on a palette colour."""
+    return button(name, anchor, offset, size, text, color, binds, font=font)
+
+
+def cancel_button(name, anchor, offset, size, text, binds, font=54):
+    """The card button that backs out (No, Close): pale, with dark letters,
+    so it never reads as the answer that goes on."""
+    b = button(name, anchor, offset, size, text, CANCEL_FACE, binds, font=font)
+    b["ui"]["textColor"] = CANCEL_INK
+    return b
+
+
+def card(size, title, children, offset=(0, 0), message=None, title_font=76, message_font=44):
+    """A copy of the "Card" template, the one panel of every prompt and menu:
+    the cream card with its title at the top, an optional message under it,
+    then the given children (its buttons)."""
+    kids = [{"name": "Title", "ui": {"text": title, "fontSize": title_font, "size": [size[0] - 80, 110]}}]
+    if message is not None:
+        kids.append(label("Message", [0.5, 1], [0, -175], [size[0] - 80, 80], message, font=message_font,
+                          color=CARD_INK))
+    return use("Card", ui={"offset": list(offset), "size": list(size)}, children=kids + list(children))
+
+
+def card_template():
+    return obj("Card", ui=rect("panel", [0.5, 0.5], [0, 0], [780, 720], color=CARD_CREAM, picture="ui-rounded",
+                               raycast=True),
+               children=[label("Title", [0.5, 1], [0, -80], [700, 110], "", font=76, color=CARD_TITLE)])
+
+
+def gui_card_styles():
+    """The same card and buttons for a prompt drawn in the GUI pass."""
+    return {"boxStyle": {"background": "ui-rounded", "backgroundColor": CARD_CREAM, "textColor": CARD_TITLE,
+                         "align": "upper-center"},
+            "yesStyle": {"backgroundColor": GO_GREEN, "textColor": [1, 1, 1, 1], "align": "middle-center"},
+            "noStyle": {"backgroundColor": CANCEL_FACE, "textColor": CANCEL_INK, "align": "middle-center"}}
 
 
 def use_ui(template, name=None, **ui):

@@ -13,16 +13,14 @@ yard fits a portrait screen and widens for a landscape one.
 """
 import math
 
-from common import (BLACK, DARK_WOOD, GOLD, PINE, RED, SNOW, WHITE, WOOD, bind, button, camera, comp, full_panel, label,
+from common import (GO_BLUE, GO_GOLD, GO_GREEN, LEAVE_RED, card, card_button, BLACK, DARK_WOOD, GOLD, PINE, RED, SNOW, WHITE, WOOD, bind, button, camera, comp, full_panel, label,
                     landscape, modal_panel, obj, part, rect, rgba, run, run_controllers, use, use_ui)
 
-CREAM = [0.98, 0.95, 0.88, 0.98]
-CARD_TITLE = [0.6, 0.05, 0.08, 1]
 DIM = [0.02, 0.03, 0.08, 0.62]
-GREEN_BTN = [0.1, 0.55, 0.2, 1]
-RED_BTN = [0.75, 0.1, 0.12, 1]
-BLUE_BTN = [0.12, 0.3, 0.7, 1]
-GOLD_BTN = [0.85, 0.6, 0.1, 1]
+GREEN_BTN = GO_GREEN
+RED_BTN = LEAVE_RED
+BLUE_BTN = GO_BLUE
+GOLD_BTN = GO_GOLD
 WALL = [0.55, 0.3, 0.22]
 CHOCOLATE = [0.36, 0.2, 0.1]
 GINGER = [0.72, 0.42, 0.18]
@@ -33,8 +31,8 @@ def relay(op):
     return [bind("GameManager", "WorkshopButtons", op)]
 
 
-def card_button(name, y, text, color, op):
-    return button(name, [0.5, 0.5], [0, y], [560, 116], text, color, relay(op), font=54)
+def menu_button(name, y, text, color, op):
+    return card_button(name, [0.5, 0.5], [0, y], [560, 116], text, color, relay(op))
 
 
 def modal(name, children, animated=True, active=False):
@@ -46,21 +44,15 @@ def modal(name, children, animated=True, active=False):
     return o
 
 
-def card(title, message, buttons, height=720):
-    top = height / 2
-    kids = [label("Title", [0.5, 1], [0, -80], [700, 110], title, font=76, color=CARD_TITLE)]
-    if message is not None:
-        kids.append(label("Message", [0.5, 1], [0, -175], [700, 80], message, font=44, color=[0.2, 0.15, 0.12, 1]))
-    kids += buttons
-    return obj("Card", ui=rect("panel", [0.5, 0.5], [0, -30], [780, height], color=CREAM, picture="ui-rounded", raycast=True),
-               children=kids)
+def workshop_card(title, message, buttons, height=720):
+    return card([780, height], title, buttons, offset=(0, -30), message=message)
 
 
 def pause_menu():
-    return modal("PausePanel", [card("Paused", None, [
-        card_button("ContinueButton", 90, "Continue", GREEN_BTN, "pauseFunction"),
-        card_button("RestartButton", -50, "Restart", BLUE_BTN, "restartFunction"),
-        card_button("MenuButton", -190, "Menu", RED_BTN, "goToMainMenuFunction"),
+    return modal("PausePanel", [workshop_card("Paused", None, [
+        menu_button("ContinueButton", 90, "Continue", GREEN_BTN, "pauseFunction"),
+        menu_button("RestartButton", -50, "Restart", BLUE_BTN, "restartFunction"),
+        menu_button("MenuButton", -190, "Menu", RED_BTN, "goToMainMenuFunction"),
     ], height=600)])
 
 
@@ -70,20 +62,20 @@ def level_unlocked_panel():
                  children=[label("NoticeText", [0.5, 0.5], [0, 0], [1080, 100],
                                  "\u2605 New dance unlocked in the Dance Show! \u2605", font=48, color=[0.45, 0.1, 0.05, 1])])
     return modal("LevelUnlockedPanel", [
-        card("Level Unlocked!", "", [
-            card_button("ContinueButton", 20, "Continue", GREEN_BTN, "continueFunction"),
-            card_button("NextLevelButton", -120, "Next Level", GOLD_BTN, "nextLevel"),
-            card_button("DanceButton", -260, "Dance Show", BLUE_BTN, "danceButtonFunction"),
+        workshop_card("Level Unlocked!", "", [
+            menu_button("ContinueButton", 20, "Continue", GREEN_BTN, "continueFunction"),
+            menu_button("NextLevelButton", -120, "Next Level", GOLD_BTN, "nextLevel"),
+            menu_button("DanceButton", -260, "Dance Show", BLUE_BTN, "danceButtonFunction"),
         ]),
         notice,
     ], animated=False)
 
 
 def game_over_panel():
-    return modal("GameOverPanel", [card("Game Over", "Better luck next time!", [
-        card_button("RestartButton", 20, "Restart", GREEN_BTN, "restartFunction"),
-        card_button("MenuButton", -120, "Menu", RED_BTN, "goToMainMenuFunction"),
-        card_button("DanceButton", -260, "Dance Show", BLUE_BTN, "danceButtonFunction"),
+    return modal("GameOverPanel", [workshop_card("Game Over", "Better luck next time!", [
+        menu_button("RestartButton", 20, "Restart", GREEN_BTN, "restartFunction"),
+        menu_button("MenuButton", -120, "Menu", RED_BTN, "goToMainMenuFunction"),
+        menu_button("DanceButton", -260, "Dance Show", BLUE_BTN, "danceButtonFunction"),
     ])])
 
 
