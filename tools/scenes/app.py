@@ -88,7 +88,9 @@ def tile(name, x, y, text, color, op, icon, picture):
     """A home-screen tile: its label at the bottom, its icon above."""
     b = button(name, [0.5, 0], [x, y], [505, 185], text, color, [bind("App", "UIScript", op)], font=44,
                align="lower-center")
-    b["children"] = [obj(icon, ui=rect("image", [0.5, 1], [0, -62], [96, 96], picture=picture, raycast=False))]
+    # Smaller on a landscape screen, where the tile is lower.
+    b["children"] = [landscape(obj(icon, ui=rect("image", [0.5, 1], [0, -62], [96, 96], picture=picture, raycast=False)),
+                               offset=[0, -46], size=[76, 76])]
     return b
 
 
@@ -110,27 +112,29 @@ def home_panel():
         # Bigger flakes are nearer, so they fall faster.
         f["components"] = [comp("FallingSnowflake", speed=round(s * 1.4, 1), sway=12 + (i % 3) * 8, phase=i * 0.7)]
         flakes.append(f)
-    # Landscape (1920 x 1080 reference): the title block on top, the controls
-    # below it, the policy control in the corner.
+    # Landscape (1920 x 1080 reference): the title on top with its line
+    # under its right half (the moon stands under its left half), the
+    # controls low on the snow in front of the village, the policy control
+    # in the corner.
     return obj("HomePanel", ui=full_panel(), children=[
         obj("Snowflakes", ui=full_panel(), children=flakes),
-        landscape(image("TitleStarL", [0.5, 1], 90, "ui-star", [-420, -215]), offset=[-420, -140]),
-        landscape(image("TitleStarR", [0.5, 1], 90, "ui-star", [420, -215]), offset=[420, -140]),
+        landscape(image("TitleStarL", [0.5, 1], 80, "ui-star", [-420, -215]), offset=[-435, -95], size=[80, 80]),
+        landscape(image("TitleStarR", [0.5, 1], 80, "ui-star", [420, -215]), offset=[435, -95], size=[80, 80]),
         landscape(label("Title", [0.5, 1], [0, -220], [1000, 200], "Hollyvane", 150, [1, 0.88, 0.45, 1]),
-                  offset=[0, -140], size=[1000, 180]),
+                  offset=[0, -95], size=[700, 150]),
         landscape(label("Subtitle", [0.5, 1], [0, -370], [1000, 100], "Where is Santa tonight?", 54, [0.85, 0.9, 1, 1]),
-                  offset=[0, -280], size=[1000, 80]),
+                  offset=[250, -205], size=[700, 70]),
         landscape(button("TrackSantaButton", [0.5, 0], [0, 665], [1000, 130], "\u2605  Track Santa  \u2605",
                          [0.78, 0.1, 0.13, 0.97], [bind("App", "UIScript", "trackSanta")], font=62),
-                  offset=[0, 560], size=[1000, 120]),
+                  offset=[0, 455], size=[1030, 110]),
         landscape(tile("TreeButton", -262, 470, "Christmas Tree", [0.1, 0.5, 0.24, 0.96], "showTree", "TreeIcon",
-                       "ui-tree"), offset=[-262, 390]),
+                       "ui-tree"), offset=[-262, 300], size=[505, 150]),
         landscape(tile("CountdownButton", 262, 470, "Countdown", [0.16, 0.32, 0.68, 0.96], "showCountdown",
-                       "CountdownIcon", "ui-clock"), offset=[262, 390]),
+                       "CountdownIcon", "ui-clock"), offset=[262, 300], size=[505, 150]),
         landscape(tile("IglooButton", -262, 272, "Igloo Game", [0.15, 0.55, 0.72, 0.96], "showIglooGame", "IglooIcon",
-                       "ui-igloo"), offset=[-262, 195]),
+                       "ui-igloo"), offset=[-262, 130], size=[505, 150]),
         landscape(tile("NorthPoleButton", 262, 272, "North Pole Games", [0.82, 0.5, 0.08, 0.96],
-                       "showNorthPoleGamesMenu", "NorthPoleIcon", "ui-gift"), offset=[262, 195]),
+                       "showNorthPoleGamesMenu", "NorthPoleIcon", "ui-gift"), offset=[262, 130], size=[505, 150]),
         landscape(button("PrivacyButton", [0.5, 0], [0, 100], [460, 84], "Privacy Policy", [0.16, 0.18, 0.3, 0.9],
                          [bind("App", "UIScript", "privacyPolicyButtonPressed")], font=36),
                   anchor=[1, 0], offset=[-230, 70], size=[380, 84]),

@@ -146,7 +146,9 @@ def popigloo():
                                     fontSize=84, textColor=[0.75, 0.05, 0.1, 1])),
             obj("HintText", ui=rect("text", [0.5, 1], [0, -250], [1000, 90], text="Tap the igloos to find him",
                                      fontSize=48, textColor=[0.1, 0.15, 0.35, 1])),
-            obj("FoundBanner", ui=rect("panel", [0.5, 0.5], [0, 330], [860, 170], color=[0.75, 0.08, 0.12, 0.92],
+            # Low on the snow in front of the igloos: the try-again sign flies
+            # off above them, towards the horizon, and never crosses it.
+            obj("FoundBanner", ui=rect("panel", [0.5, 0], [0, 430], [860, 170], color=[0.75, 0.08, 0.12, 0.92],
                                         raycast=False), children=[
                 obj("FoundText", ui=rect("text", [0.5, 0.5], [0, 0], [840, 150], text="You found Santa!",
                                           fontSize=80, textColor=[1, 0.9, 0.5, 1], raycast=False)),
