@@ -25,6 +25,14 @@ WALL = [0.55, 0.3, 0.22]
 CHOCOLATE = [0.36, 0.2, 0.1]
 GINGER = [0.72, 0.42, 0.18]
 PINK = [1.0, 0.45, 0.7]
+# The game paints the boxes in pure colours; ribbons and the bow stay a warm
+# white with a gold bow, which read on every one of them.
+RIBBON = [0.97, 0.95, 0.9]
+BOW = [1.0, 0.78, 0.2]
+# Lit so that no face of a pure-coloured box passes full brightness: the
+# faces keep their shading instead of all clipping to one flat colour.
+BOX_SUN = 0.62
+BOX_AMBIENT = [0.34, 0.32, 0.32]
 
 
 def relay(op):
@@ -133,8 +141,8 @@ def frame_fields(bar="progressBar"):
             "pauseButton": "Canvas/PauseButton", "score": "Canvas/ScoreText", bar: "Canvas/ProgressBar/Fill"}
 
 
-def light():
-    return obj("Sun", rot=[35, -30, 0], light={"type": "directional", "color": [1, 0.96, 0.9], "intensity": 1.1})
+def light(intensity=1.1):
+    return obj("Sun", rot=[35, -30, 0], light={"type": "directional", "color": [1, 0.96, 0.9], "intensity": intensity})
 
 
 # ---------------------------------------------------------------- gifts
@@ -283,7 +291,7 @@ GIFTS = [apple_candy, candy_cane, chocolate_bar, christmas_ball, gingerbread_man
 def box_shell(width, height, depth):
     """The box's first child: body and lid (the two parts that take the box
     colour), the lid standing open at the back, with white ribbons."""
-    ribbon = [0.97, 0.97, 0.97]
+    ribbon = RIBBON
     body = part("BoxBody", "box", WHITE, [0, 0, 0], [width, height, depth])
     body["children"] = [
         part("RibbonV", "box", ribbon, [0, 0, 0], [0.16, 1.01, 1.01]),
@@ -292,7 +300,15 @@ def box_shell(width, height, depth):
     ]
     lid = part("BoxLid", "box", WHITE, [0, height / 2 + depth / 2, depth / 2 + 0.06], [width + 0.1, 0.14, depth + 0.1],
                rot=[-90, 0, 0])
-    lid["children"] = [part("LidRibbon", "box", ribbon, [0, 0, 0], [0.16 / (width + 0.1), 1.05, 1.01])]
+    # The bow sits on the lid's outer face: on top once the lid shuts. The
+    # lid is scaled, so its children are given in its own stretched units.
+    lw, lh, ld = width + 0.1, 0.14, depth + 0.1
+    loop = [0.36 / lw, 0.12 / lh, 0.22 / ld]
+    lid["children"] = [part("LidRibbon", "box", ribbon, [0, 0, 0], [0.16 / lw, 1.05, 1.01]),
+                       part("LidRibbonX", "box", ribbon, [0, 0, 0], [1.01, 1.05, 0.16 / ld]),
+                       part("BowLeft", "sphere", BOW, [-0.15 / lw, 0.5 + 0.05 / lh, 0], loop, rot=[0, 30, 0]),
+                       part("BowRight", "sphere", BOW, [0.15 / lw, 0.5 + 0.05 / lh, 0], loop, rot=[0, -30, 0]),
+                       part("BowKnot", "sphere", BOW, [0, 0.5 + 0.07 / lh, 0], [0.14 / lw, 0.14 / lh, 0.14 / ld])]
     return obj("Box", children=[body, lid])
 
 
@@ -355,9 +371,9 @@ def packing_scene():
     canvas = hud([bg, txt, arrow])
     # The count shows from the start, not only once play begins after the startup message.
     canvas["children"][0] = use_ui("ScoreText", text="Gifts Collected: 00")
-    objects = [camera([0, 0, -10], [0, 0, 0], [0.1, 0.08, 0.12]), light(), workshop_wall(4, 40, 20), floor, table,
+    objects = [camera([0, 0, -10], [0, 0, 0], [0.1, 0.08, 0.12]), light(BOX_SUN), workshop_wall(4, 40, 20), floor, table,
                manager, catch_all, canvas]
-    return {"name": "packingGiftsScene", "ambient": [0.5, 0.45, 0.45], "objects": objects}
+    return {"name": "packingGiftsScene", "ambient": BOX_AMBIENT, "objects": objects}
 
 
 def colour_buttons():
@@ -401,9 +417,9 @@ def wrapping_scene():
     lets = label("LetsText", [0.5, 0.5], [0, 230], [1400, 170], "Press the button with the colour of the box!", font=62,
                  color=[1, 0.95, 0.75, 1])
     lets["ui"]["color"] = [0.05, 0.07, 0.18, 0.8]
-    objects = [camera([0, 3.4, -7.5], [20, 0, 0], [0.1, 0.08, 0.12]), light(), workshop_wall(12, 50, 24, y=3),
+    objects = [camera([0, 3.4, -7.5], [20, 0, 0], [0.1, 0.08, 0.12]), light(BOX_SUN), workshop_wall(12, 50, 24, y=3),
                part("Floor", "box", WOOD, [0, -1.0, 5], [40, 1, 30]), belt(), manager, hud([lets], [buttons])]
-    return {"name": "wrappingGiftsScene", "ambient": [0.5, 0.45, 0.45], "objects": objects}
+    return {"name": "wrappingGiftsScene", "ambient": BOX_AMBIENT, "objects": objects}
 
 
 # ---------------------------------------------------------------- crane
