@@ -6,7 +6,7 @@ writing files."""
 import math
 import sys
 
-from common import (gui_card_styles, BUTTON_GREEN, DARK_WOOD, GOLD, RED, SNOW, WHITE, WINDOW, back_button, bind, button,
+from common import (cabin, fir, gui_card_styles, snowman, BUTTON_GREEN, DARK_WOOD, GOLD, RED, SNOW, WHITE, WINDOW, back_button, bind, button,
                     camera, comp, full_panel, gift, glowing, ground, igloo_dome, label, mesh, obj, part, pine,
                     project, rect, rot_x, run, sky_dots)
 
@@ -41,47 +41,6 @@ PRIVACY_TEXT = (
     "and reports each start. These are used to count players and to send Christmas notifications. Nothing is "
     "sold or shared with anyone else.\n\n"
     "You can remove all data kept by the game by deleting its data folder.")
-
-
-def fir(name, pos, size):
-    """The home screen's fir with a star and four baubles."""
-    return obj(name, pos, scale=[size] * 3, children=[
-        obj("Trunk", [0, 0.4, 0], scale=[0.45, 0.4, 0.45], mesh=mesh("cylinder", [0.4, 0.25, 0.12])),
-        part("Crown", "cone", [0.08, 0.45, 0.2], [0, 1.6, 0], [2.6, 1.8, 2.6]),
-        part("Crown2", "cone", [0.1, 0.52, 0.24], [0, 2.6, 0], [2.0, 1.6, 2.0]),
-        part("Crown3", "cone", [0.12, 0.58, 0.27], [0, 3.5, 0], [1.3, 1.3, 1.3]),
-        part("Star", "sphere", [1, 0.85, 0.25], [0, 4.35, 0], [0.45, 0.45, 0.45], unlit=True),
-        part("Bauble1", "sphere", [0.9, 0.1, 0.12], [0.7, 1.3, -0.9], [0.3, 0.3, 0.3]),
-        part("Bauble2", "sphere", [1, 0.8, 0.2], [-0.6, 2.3, -0.7], [0.28, 0.28, 0.28]),
-        part("Bauble3", "sphere", [0.3, 0.6, 1], [0.3, 3.1, -0.5], [0.24, 0.24, 0.24]),
-        part("Bauble4", "sphere", [0.3, 0.6, 1], [-0.9, 1.2, -0.5], [0.28, 0.28, 0.28]),
-    ])
-
-
-def snowman():
-    snow, coal, hat = [0.96, 0.97, 1], [0.05, 0.05, 0.08], [0.08, 0.08, 0.1]
-    return obj("Snowman", [-3.6, -1, 10], [0, 20, 0], children=[
-        part("Base", "sphere", snow, [0, 0.75, 0], [1.6, 1.5, 1.6]),
-        part("Body", "sphere", snow, [0, 1.95, 0], [1.15, 1.1, 1.15]),
-        part("Head", "sphere", snow, [0, 2.85, 0], [0.8, 0.8, 0.8]),
-        part("Nose", "cone", [1, 0.5, 0.1], [0, 2.85, -0.5], [0.14, 0.4, 0.14], [-90, 0, 0]),
-        part("EyeL", "sphere", coal, [-0.15, 3.0, -0.36], [0.09, 0.09, 0.09]),
-        part("EyeR", "sphere", coal, [0.15, 3.0, -0.36], [0.09, 0.09, 0.09]),
-        obj("Scarf", [0, 2.45, 0], scale=[0.95, 0.16, 0.95], mesh=mesh("cylinder", [0.85, 0.1, 0.12])),
-        obj("HatBrim", [0, 3.2, 0], scale=[0.8, 0.03, 0.8], mesh=mesh("cylinder", hat)),
-        obj("Hat", [0, 3.45, 0], scale=[0.55, 0.25, 0.55], mesh=mesh("cylinder", hat)),
-    ])
-
-
-def cabin():
-    roof = [0.95, 0.97, 1]
-    return obj("Cabin", [7.8, -1, 19], [0, -25, 0], children=[
-        part("Walls", "box", [0.45, 0.26, 0.14], [0, 1.2, 0], [4, 2.4, 3]),
-        part("RoofL", "box", roof, [0, 2.9, -0.8], [4.4, 0.25, 2.1], [-35, 0, 0]),
-        part("RoofR", "box", roof, [0, 2.9, 0.8], [4.4, 0.25, 2.1], [35, 0, 0]),
-        part("Window", "quad", [1, 0.78, 0.35], [-0.8, 1.3, -1.52], [0.9, 0.8, 1], unlit=True),
-        part("Door", "quad", [0.3, 0.15, 0.07], [0.9, 0.8, -1.52], [0.8, 1.6, 1]),
-    ])
 
 
 def tile(name, x, y, text, color, op, icon, picture):
@@ -173,13 +132,13 @@ def main():
         fir("FarTree1", [-9, -1, 26], 1.6),
         fir("FarTree2", [11, -1, 30], 1.9),
         fir("FarTree3", [-3.5, -1, 34], 1.4),
-        snowman(),
+        snowman([-3.6, -1, 10], 20),
         obj("Gifts", children=[
             gift("GiftBox1", [3.0, -1, 9.2], [0.8] * 3, [0.85, 0.12, 0.15], [1, 0.82, 0.2], -10, bow=False),
             gift("GiftBox2", [3.9, -1, 8.6], [0.55] * 3, [0.15, 0.45, 0.85], WHITE, 5, bow=False),
             gift("GiftBox3", [5.9, -1, 9.6], [0.65] * 3, [0.2, 0.6, 0.3], [0.9, 0.15, 0.15], 20, bow=False),
         ]),
-        cabin(),
+        cabin([7.8, -1, 19], -25),
         obj("Stars", children=[part("Star%d" % (i + 1), "sphere", star, [x, y, 55], [s, s, s], unlit=True)
                                for i, (x, y, s) in enumerate(MAIN_STARS)]),
         obj("Canvas", ui=full_panel(), children=[home_panel(), privacy_panel()]),

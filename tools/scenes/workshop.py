@@ -13,7 +13,7 @@ yard fits a portrait screen and widens for a landscape one.
 """
 import math
 
-from common import (GO_BLUE, GO_GOLD, GO_GREEN, LEAVE_RED, card, card_button, BLACK, DARK_WOOD, GOLD, PINE, RED, SNOW, WHITE, WOOD, bind, button, camera, comp, full_panel, label,
+from common import (cabin, fir, glowing, WINDOW, GO_BLUE, GO_GOLD, GO_GREEN, LEAVE_RED, card, card_button, BLACK, DARK_WOOD, GOLD, PINE, RED, SNOW, WHITE, WOOD, bind, button, camera, comp, full_panel, label,
                     landscape, modal_panel, obj, part, rect, rgba, run, run_controllers, use, use_ui)
 
 DIM = [0.02, 0.03, 0.08, 0.62]
@@ -490,17 +490,49 @@ def crane():
     frame = [part("Rail", "box", yellow, [0, HOOK_Y + 2.1, 0.3], [2 * SWING + 3, 0.3, 0.3]),
              part("TowerL", "box", yellow, [-SWING - 1.3, 0.2, 0.6], [0.4, 2 * HOOK_Y + 3.6, 0.4]),
              part("TowerR", "box", yellow, [SWING + 1.3, 0.2, 0.6], [0.4, 2 * HOOK_Y + 3.6, 0.4])]
+    # A gantry rather than three beams: braced towers on footings, a cab,
+    # warning stripes at the rail's ends and a lamp under it.
+    tx = SWING + 1.3
+    for side, x in (("L", -tx), ("R", tx)):
+        inward = 1 if x < 0 else -1
+        frame += [part("Footing" + side, "box", [0.35, 0.38, 0.45], [x, SLEDGE_Y - 0.2, 0.6], [1.0, 0.5, 1.0]),
+                  part("Strut" + side, "box", yellow, [x + inward * 0.55, SLEDGE_Y + 1.4, 0.6], [0.16, 3.4, 0.16],
+                       rot=[0, 0, inward * -20]),
+                  part("BraceA" + side, "box", steel, [x, 0.5, 0.38], [0.08, 3.2, 0.06], rot=[0, 0, 28]),
+                  part("BraceB" + side, "box", steel, [x, 3.5, 0.38], [0.08, 3.2, 0.06], rot=[0, 0, -28]),
+                  part("Stripe" + side, "box", BLACK, [x + inward * 0.6, HOOK_Y + 2.1, 0.14], [0.5, 0.32, 0.02],
+                       rot=[0, 0, 35])]
+    frame += [part("Cab", "box", [0.75, 0.1, 0.12], [tx - 0.7, HOOK_Y + 2.9, 0.3], [1.2, 1.0, 1.0]),
+              part("CabWindow", "quad", WINDOW, [tx - 0.7, HOOK_Y + 3.0, -0.21], [0.8, 0.5, 1], unlit=True),
+              part("Lamp", "sphere", WINDOW, [0, HOOK_Y + 1.85, 0.1], [0.3, 0.2, 0.3], **glowing(WINDOW))]
     return obj("Crane", children=frame + [trolley])
 
 
 def crane_yard():
+    """The yard at night, finished like the village: the sky picture with
+    the moon, hills and firs behind, a cabin with a lit window, and in
+    front a fence, drifts and firs, so the snow below the sledge is not bare."""
     snow = part("Snow", "box", SNOW, [0, SLEDGE_Y - 5.4, 2], [60, 10, 10])
-    wall = part("backgrounQuad", "quad", [0.2, 0.28, 0.5], [0, 2, 8], [60, 30, 1])
+    wall = part("backgrounQuad", "quad", [1, 1, 1], [0, 2, 8], [60, 30, 1], picture="ui-sky", unlit=True)
+    sky = [part("MoonGlow", "quad", [0.85, 0.9, 1, 0.55], [-6.5, 9.5, 7.8], [6, 6, 1], picture="ui-glow", unlit=True),
+           part("Moon", "sphere", [1, 0.97, 0.82], [-6.5, 9.5, 7.7], [1.8, 1.8, 0.2], unlit=True)]
     hills = [part("Hill%d" % i, "sphere", [0.85, 0.9, 0.98], [x, SLEDGE_Y - 1.5, 7], [w, w * 0.5, 1])
              for i, (x, w) in enumerate([(-9, 9), (-2, 7), (6, 10), (13, 8)])]
+    back = [fir("FarFir%d" % i, [x, SLEDGE_Y - 0.4, z], size) for i, (x, z, size) in
+            enumerate([(-8.5, 6, 0.9), (-6.2, 6.5, 0.7), (7.4, 6, 1.0), (9.8, 6.4, 0.75)])]
+    back.append(cabin([-9.8, SLEDGE_Y - 0.4, 4.5], 25, name="Workshop"))
     bay = part("LoadingBay", "box", [0.95, 0.8, 0.3], [0, SLEDGE_Y - 0.38, 0.2], [3.2, 0.05, 1.8],
                emission=[0.3, 0.22, 0.05, 1])
-    return obj("Yard", children=[wall, snow, bay] + hills)
+    tracks = [part("Track%d" % i, "box", [0.78, 0.84, 0.95], [0, SLEDGE_Y - 0.39, z], [60, 0.02, 0.18])
+              for i, z in enumerate([-0.5, 0.5])]
+    front_z = -3.6
+    fence = [part("FencePost%d" % i, "box", WOOD, [-15 + 2 * i, SLEDGE_Y - 1.4, front_z], [0.2, 1.3, 0.2]) for i in range(16)]
+    fence += [part("FenceRail", "box", DARK_WOOD, [0, SLEDGE_Y - 1.1, front_z], [32, 0.16, 0.1]),
+              part("FenceSnow", "box", WHITE, [0, SLEDGE_Y - 1.0, front_z], [32, 0.06, 0.16])]
+    drifts = [part("Drift%d" % i, "sphere", [0.9, 0.93, 1], [x, SLEDGE_Y - 2.6, front_z - 0.6], [w, 1.6, 1.4])
+              for i, (x, w) in enumerate([(-5, 6), (1, 5), (6, 7)])]
+    corners = [fir("NearFir%d" % i, [x, SLEDGE_Y - 4.2, front_z - 0.8], 1.0) for i, x in enumerate([-5.6, 5.8])]
+    return obj("Yard", children=[wall, snow, bay] + sky + hills + back + tracks + fence + drifts + corners)
 
 
 def crane_lives():
