@@ -32,10 +32,10 @@ Rect noticePlace(Game& game, float width, float height) {
             if (ui->kind == UIKind::Text && !ui->text.empty()) texts.push_back(ui->screenRect());
         },
         false);
-    for (const auto& item : game.gui().lastItems) {
-        Rect r{item.rect.x, h - item.rect.y - item.rect.height, item.rect.width, item.rect.height};
-        (item.kind == "button" ? controls : texts).push_back(r);
-    }
+    // GUI labels and boxes are laid out in generous rectangles (the
+    // countdown's fills the screen), so only the GUI's buttons count.
+    for (const auto& item : game.gui().lastItems)
+        if (item.kind == "button") controls.push_back(Rect{item.rect.x, h - item.rect.y - item.rect.height, item.rect.width, item.rect.height});
     AdsLayout ads = adsLayout(game.services().ads->draw, game.screen().width, game.screen().height, game.screen().dpi);
     // Above a bottom banner, and never over one at the top.
     float floor = std::max(s * 0.12f, ads.banner.height > 0 && ads.banner.y == 0 ? ads.banner.height + s * 0.04f : 0.0f);
