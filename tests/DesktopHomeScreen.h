@@ -58,9 +58,14 @@ inline ::testing::AssertionResult showsHome(const Image& img, const HomeLayout& 
     return ::testing::AssertionSuccess();
 }
 
+// The quit prompt: the cream card of every prompt (beside its buttons),
+// Yes a green button and No the pale cancel button, never alike.
 inline bool showsPrompt(const Image& img, const HomeLayout& L) {
-    Color margin = img.mean(L.promptMargin), yes = img.mean(inset(L.prompt.yes, 0.15f));
-    return luminance(margin) < 0.3f && yes.b > yes.r + 0.15f;
+    Color margin = img.mean(L.promptMargin), yes = img.mean(inset(L.prompt.yes, 0.15f)), no = img.mean(inset(L.prompt.no, 0.15f));
+    bool cream = luminance(margin) > 0.6f && margin.r > margin.b + 0.03f;
+    bool greenYes = yes.g > yes.r + 0.15f && yes.g > yes.b + 0.1f;
+    bool paleNo = luminance(no) > luminance(yes) + 0.2f && no.r >= no.b;
+    return cream && greenYes && paleNo;
 }
 
 }  // namespace hv::desktoptest

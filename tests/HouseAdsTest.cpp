@@ -48,6 +48,8 @@ TEST(HouseAdsLayout, StandardBannerCentredAtItsEdge) {
         {1080, 1920, 160, Ads::AdPosition::Top, {380, 1870, 320, 50}},
         {540, 960, 0, Ads::AdPosition::Bottom, {110, 0, 320, 50}},       // no density reported: 1 px a dp
         {300, 500, 480, Ads::AdPosition::Bottom, {0, 0, 300, 46.875f}},  // too wide: shrunk to the width
+        // A landscape window at a phone's density: at most a tenth of the height (it took 840 x 131 of 720).
+        {1280, 720, 420, Ads::AdPosition::Bottom, {409.6f, 0, 460.8f, 72}},
     };
     for (auto& c : cases) {
         AdsDrawState d;

@@ -8,6 +8,9 @@
 #include "TestGame.h"
 #include "app/TouchGoMainMenuCS.h"
 #include "engine/ModalPanels.h"
+#include "engine/NoticePlace.h"
+#include "engine/services/AdsState.h"
+#include "engine/services/Services.h"
 #include "platform/UI.h"
 #include "workshop/frame/WorkshopGame.h"
 
@@ -231,4 +234,58 @@ TEST(Layout, HomeSnowflakesFall) {
     for (float y : flakes()) {
         EXPECT_GT(y, -200.0f);
     }
+}
+
+// The window's notice ("Copied to the clipboard") never lands on a control:
+// its usual place above the bottom strip covers the hub's Levels and Share
+// on a tall phone and the soccer select's Play, so it moves.
+TEST(Layout, NoticesCoverNoControl) {
+    struct Case {
+        const char* scene;
+        const char* script;
+    } cases[] = {
+        {"menuScene", ""},
+        {"SoccerCharacterSelect", ""},
+        {"SoccerCharacterSelect", "press Canvas/NextButton\nframes 1"},
+        {"SoccerGamePlay", ""},
+        {"northpole", "seconds 14"},
+        {"main", "key down escape\nframes 1\nkey up escape\nframes 1"},
+    };
+    int movedOffAControl = 0;
+    for (const Case& c : cases) {
+        for (auto& s : kShapes) {
+            SCOPED_TRACE(std::string(c.scene) + " " + c.script + ", " + s.name);
+            test::TestGame g("2026-12-10T12:00:00");
+            g.opts.screen = {s.w, s.h, 420};
+            g.opts.settings["location"] = "51.5,-0.12";
+            g.start();
+            ASSERT_EQ(g.run(std::string("load ") + c.scene + "\nframes 2\n" + c.script), "");
+            // The size the window gives the notice's text on this screen.
+            float size = std::min(s.w, s.h) * 0.036f * 1.15f;
+            Box n{"notice", 0, 0, 14.2f * size, 2.1f * size};
+            Rect r = noticePlace(*g.game, n.w, n.h);
+            n.x = r.x, n.y = r.y;  // screen space, like the dump's UI rects
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.y + r.height, s.h);
+            // Where it always stood: above the bottom banner or a little above the edge.
+            AdsLayout ads = adsLayout(g.game->services().ads->draw, s.w, s.h, 420);
+            Box first = n;
+            first.y = std::max(std::min(s.w, s.h) * 0.12f, ads.banner.height > 0 ? ads.banner.height + std::min(s.w, s.h) * 0.04f : 0);
+            auto d = g.dump();
+            bool firstCovered = false;
+            for (auto& b : visible(d, {"button", "slider"})) {
+                EXPECT_FALSE(n.overlaps(b)) << b.path;
+                firstCovered = firstCovered || first.overlaps(b);
+            }
+            for (auto& item : d["gui"])
+                if (item["kind"] == "button") {
+                    float top = item["rect"][1];
+                    Box b{item["text"], item["rect"][0], s.h - top - item["rect"][3].get<float>(), item["rect"][2], item["rect"][3]};
+                    EXPECT_FALSE(n.overlaps(b)) << b.path;
+                }
+            movedOffAControl += firstCovered;
+        }
+    }
+    // The cases include ones where the usual place would cover a control.
+    EXPECT_GT(movedOffAControl, 0);
 }

@@ -10,6 +10,7 @@
 #include "TestGame.h"
 #include "common/ChristmasCalendar.h"
 #include "common/ShareSheet.h"
+#include "engine/services/DesktopRequests.h"
 #include "platform/Camera.h"
 #include "platform/Renderer.h"
 #include "tracker/MapLoader.h"
@@ -459,4 +460,36 @@ TEST(StaticMap, NoKeyNoComplaint) {
     EXPECT_EQ(url.rfind("http://maps.example/maps/api/staticmap?", 0), 0u);
     EXPECT_EQ(url.substr(url.size() - 5), "&key=");
     EXPECT_EQ(g.dump()["log"].dump().find("map.key"), std::string::npos);
+
+// The share control itself shares once on every platform: on Android through
+// the map's own share, elsewhere through its second binding, which the
+// desktop turns into the clipboard and its notice like the game's other
+// share controls.
+TEST(MapScreens, TheShareControlSharesOnceOnAndroidAndOnTheDesktop) {
+    for (const char* platform : {"android", "desktop"}) {
+        for (const char* scene : {"one", "northpole"}) {
+            SCOPED_TRACE(std::string(platform) + " " + scene);
+            test::TestGame g;
+            g.opts.settings["platform"] = platform;
+            g.start();
+            ASSERT_EQ(g.run(std::string("load ") + scene + "\nframes 2"), "");
+            // The controls come with the fly-in; this test only presses one.
+            const std::string share = std::string(scene) == "one" ? "Canvas/MapPanel/ShareButton" : "Canvas/ShareButton";
+            if (std::string(scene) == "one") g.find("Canvas/MapPanel")->setActive(true);
+            g.find(share)->setActive(true);
+            g.dump();
+            ASSERT_EQ(g.run("press " + share + "\nframes 1"), "");
+            Json intents = g.dump()["intents"];
+            ASSERT_EQ(intents.size(), 1u) << intents;
+            EXPECT_EQ(intents[0]["extras"]["android.intent.extra.SUBJECT"], "Hollyvane");
+            EXPECT_EQ(intents[0]["extras"]["android.intent.extra.TEXT"],
+                      "Find Santa on map, Christmas countdown, Christmas tree and more. Download Hollyvane on your mobile. "
+                      "https://hollyvane.example/get");
+            if (std::string(platform) == "desktop") {
+                EXPECT_EQ(desktopRequests().notice, "Copied to the clipboard");
+                ASSERT_TRUE(desktopRequests().clipboard.has_value());
+                EXPECT_NE(desktopRequests().clipboard->find("Download Hollyvane"), std::string::npos);
+            }
+        }
+    }
 }

@@ -41,9 +41,9 @@ void TouchGoMainMenuCS::onGUI() {
     if (gamestate != GAME_STATE_AREYOUSURE) return;
     Layout L = layout(Screen::width(), Screen::height());
     std::string size = "<size=" + std::to_string(statics<Statics>().fontsize);
-    Gui::box(L.box, size + ">Are you sure you want to quit?</size>");
-    if (Gui::button(L.yes, size + ">Yes</size>")) Application::quit();
-    if (Gui::button(L.no, size + ">No</size>")) gamestate = GAME_STATE_NORMAL;
+    Gui::box(L.box, size + ">Are you sure you want to quit?</size>", &boxStyle);
+    if (Gui::button(L.yes, size + ">Yes</size>", &yesStyle)) Application::quit();
+    if (Gui::button(L.no, size + ">No</size>", &noStyle)) gamestate = GAME_STATE_NORMAL;
 }
 
 void TouchGoMainMenuCS::describe(ClassBuilder<TouchGoMainMenuCS>& c) {
@@ -51,6 +51,9 @@ void TouchGoMainMenuCS::describe(ClassBuilder<TouchGoMainMenuCS>& c) {
         .state("GAME_STATE_NORMAL", &TouchGoMainMenuCS::GAME_STATE_NORMAL)
         .state("GAME_STATE_AREYOUSURE", &TouchGoMainMenuCS::GAME_STATE_AREYOUSURE)
         .field("mainCanvas", &TouchGoMainMenuCS::mainCanvas)
+        .field("boxStyle", &TouchGoMainMenuCS::boxStyle)
+        .field("yesStyle", &TouchGoMainMenuCS::yesStyle)
+        .field("noStyle", &TouchGoMainMenuCS::noStyle)
         .classField("fontsize", &Statics::fontsize);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/Gui.h"
 #include "platform/Math.h"
 #include "platform/PointerOverlay.h"
 #include "platform/Registry.h"
@@ -20,6 +21,9 @@ public:
     int32_t GAME_STATE_NORMAL = 0;
     int32_t GAME_STATE_AREYOUSURE = 1;
     Ref<GameObject> mainCanvas;
+    // The look of the prompt's box and of its two answers (scene data: the
+    // game's panel card, a confirm and a cancel button).
+    GuiStyle boxStyle, yesStyle, noStyle;
 
     void awake() override;
     void start() override;

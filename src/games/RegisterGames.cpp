@@ -12,6 +12,7 @@
 #include "games/soccer/ShootoutSounds.h"
 #include "common/input/SwipeManager.h"
 #include "games/dance/danceSceneCollider.h"
+#include "games/soccer/AimHighlight.h"
 #include "platform/Registry.h"
 
 namespace hv {
@@ -20,6 +21,7 @@ void registerGamesComponents(Registry& r) {
     addShootoutSounds();
     HV_REGISTER(r, CharacterSelect);
     HV_REGISTER(r, FootballScript);
+    HV_REGISTER(r, AimHighlight);
     HV_REGISTER(r, BoyControls);
     HV_REGISTER(r, SantaControls);
     HV_REGISTER(r, PanelSwitch);

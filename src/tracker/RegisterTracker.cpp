@@ -9,6 +9,7 @@
 #include "tracker/MapLoader.h"
 #include "tracker/MapPictures.h"
 #include "tracker/MapScreenFit.h"
+#include "tracker/MapShareElsewhere.h"
 #include "tracker/MapUIScript.h"
 #include "tracker/NorthPoleCameraScriptEarth.h"
 #include "tracker/NorthPoleMapLoader.h"
@@ -24,6 +25,7 @@ void registerTrackerComponents(Registry& r) {
     HV_REGISTER(r, MapLoader);
     HV_REGISTER(r, NorthPoleMapLoader);
     HV_REGISTER(r, MapUIScript);
+    HV_REGISTER(r, MapShareElsewhere);
     HV_REGISTER(r, SantaScriptCS);
     HV_REGISTER(r, CameraScriptEarth);
     HV_REGISTER(r, NorthPoleCameraScriptEarth);

@@ -6,7 +6,7 @@ writing files."""
 import math
 import sys
 
-from common import (BUTTON_GREEN, DARK_WOOD, GOLD, RED, SNOW, WHITE, WINDOW, back_button, bind, button,
+from common import (cabin, fir, gui_card_styles, snowman, BUTTON_GREEN, DARK_WOOD, GOLD, RED, SNOW, WHITE, WINDOW, back_button, bind, button,
                     camera, comp, full_panel, gift, glowing, ground, igloo_dome, label, mesh, obj, part, pine,
                     project, rect, rot_x, run, sky_dots)
 
@@ -43,52 +43,13 @@ PRIVACY_TEXT = (
     "You can remove all data kept by the game by deleting its data folder.")
 
 
-def fir(name, pos, size):
-    """The home screen's fir with a star and four baubles."""
-    return obj(name, pos, scale=[size] * 3, children=[
-        obj("Trunk", [0, 0.4, 0], scale=[0.45, 0.4, 0.45], mesh=mesh("cylinder", [0.4, 0.25, 0.12])),
-        part("Crown", "cone", [0.08, 0.45, 0.2], [0, 1.6, 0], [2.6, 1.8, 2.6]),
-        part("Crown2", "cone", [0.1, 0.52, 0.24], [0, 2.6, 0], [2.0, 1.6, 2.0]),
-        part("Crown3", "cone", [0.12, 0.58, 0.27], [0, 3.5, 0], [1.3, 1.3, 1.3]),
-        part("Star", "sphere", [1, 0.85, 0.25], [0, 4.35, 0], [0.45, 0.45, 0.45], unlit=True),
-        part("Bauble1", "sphere", [0.9, 0.1, 0.12], [0.7, 1.3, -0.9], [0.3, 0.3, 0.3]),
-        part("Bauble2", "sphere", [1, 0.8, 0.2], [-0.6, 2.3, -0.7], [0.28, 0.28, 0.28]),
-        part("Bauble3", "sphere", [0.3, 0.6, 1], [0.3, 3.1, -0.5], [0.24, 0.24, 0.24]),
-        part("Bauble4", "sphere", [0.3, 0.6, 1], [-0.9, 1.2, -0.5], [0.28, 0.28, 0.28]),
-    ])
-
-
-def snowman():
-    snow, coal, hat = [0.96, 0.97, 1], [0.05, 0.05, 0.08], [0.08, 0.08, 0.1]
-    return obj("Snowman", [-3.6, -1, 10], [0, 20, 0], children=[
-        part("Base", "sphere", snow, [0, 0.75, 0], [1.6, 1.5, 1.6]),
-        part("Body", "sphere", snow, [0, 1.95, 0], [1.15, 1.1, 1.15]),
-        part("Head", "sphere", snow, [0, 2.85, 0], [0.8, 0.8, 0.8]),
-        part("Nose", "cone", [1, 0.5, 0.1], [0, 2.85, -0.5], [0.14, 0.4, 0.14], [-90, 0, 0]),
-        part("EyeL", "sphere", coal, [-0.15, 3.0, -0.36], [0.09, 0.09, 0.09]),
-        part("EyeR", "sphere", coal, [0.15, 3.0, -0.36], [0.09, 0.09, 0.09]),
-        obj("Scarf", [0, 2.45, 0], scale=[0.95, 0.16, 0.95], mesh=mesh("cylinder", [0.85, 0.1, 0.12])),
-        obj("HatBrim", [0, 3.2, 0], scale=[0.8, 0.03, 0.8], mesh=mesh("cylinder", hat)),
-        obj("Hat", [0, 3.45, 0], scale=[0.55, 0.25, 0.55], mesh=mesh("cylinder", hat)),
-    ])
-
-
-def cabin():
-    roof = [0.95, 0.97, 1]
-    return obj("Cabin", [7.8, -1, 19], [0, -25, 0], children=[
-        part("Walls", "box", [0.45, 0.26, 0.14], [0, 1.2, 0], [4, 2.4, 3]),
-        part("RoofL", "box", roof, [0, 2.9, -0.8], [4.4, 0.25, 2.1], [-35, 0, 0]),
-        part("RoofR", "box", roof, [0, 2.9, 0.8], [4.4, 0.25, 2.1], [35, 0, 0]),
-        part("Window", "quad", [1, 0.78, 0.35], [-0.8, 1.3, -1.52], [0.9, 0.8, 1], unlit=True),
-        part("Door", "quad", [0.3, 0.15, 0.07], [0.9, 0.8, -1.52], [0.8, 1.6, 1]),
-    ])
-
-
 def tile(name, x, y, text, color, op, icon, picture):
     """A home-screen tile: its label at the bottom, its icon above."""
     b = button(name, [0.5, 0], [x, y], [505, 185], text, color, [bind("App", "UIScript", op)], font=44,
                align="lower-center")
-    b["children"] = [obj(icon, ui=rect("image", [0.5, 1], [0, -62], [96, 96], picture=picture, raycast=False))]
+    # Smaller on a landscape screen, where the tile is lower.
+    b["children"] = [landscape(obj(icon, ui=rect("image", [0.5, 1], [0, -62], [96, 96], picture=picture, raycast=False)),
+                               offset=[0, -46], size=[76, 76])]
     return b
 
 
@@ -110,27 +71,29 @@ def home_panel():
         # Bigger flakes are nearer, so they fall faster.
         f["components"] = [comp("FallingSnowflake", speed=round(s * 1.4, 1), sway=12 + (i % 3) * 8, phase=i * 0.7)]
         flakes.append(f)
-    # Landscape (1920 x 1080 reference): the title block on top, the controls
-    # below it, the policy control in the corner.
+    # Landscape (1920 x 1080 reference): the title on top with its line
+    # under its right half (the moon stands under its left half), the
+    # controls low on the snow in front of the village, the policy control
+    # in the corner.
     return obj("HomePanel", ui=full_panel(), children=[
         obj("Snowflakes", ui=full_panel(), children=flakes),
-        landscape(image("TitleStarL", [0.5, 1], 90, "ui-star", [-420, -215]), offset=[-420, -140]),
-        landscape(image("TitleStarR", [0.5, 1], 90, "ui-star", [420, -215]), offset=[420, -140]),
+        landscape(image("TitleStarL", [0.5, 1], 80, "ui-star", [-420, -215]), offset=[-435, -95], size=[80, 80]),
+        landscape(image("TitleStarR", [0.5, 1], 80, "ui-star", [420, -215]), offset=[435, -95], size=[80, 80]),
         landscape(label("Title", [0.5, 1], [0, -220], [1000, 200], "Hollyvane", 150, [1, 0.88, 0.45, 1]),
-                  offset=[0, -140], size=[1000, 180]),
+                  offset=[0, -95], size=[700, 150]),
         landscape(label("Subtitle", [0.5, 1], [0, -370], [1000, 100], "Where is Santa tonight?", 54, [0.85, 0.9, 1, 1]),
-                  offset=[0, -280], size=[1000, 80]),
+                  offset=[250, -205], size=[700, 70]),
         landscape(button("TrackSantaButton", [0.5, 0], [0, 665], [1000, 130], "\u2605  Track Santa  \u2605",
                          [0.78, 0.1, 0.13, 0.97], [bind("App", "UIScript", "trackSanta")], font=62),
-                  offset=[0, 560], size=[1000, 120]),
+                  offset=[0, 455], size=[1030, 110]),
         landscape(tile("TreeButton", -262, 470, "Christmas Tree", [0.1, 0.5, 0.24, 0.96], "showTree", "TreeIcon",
-                       "ui-tree"), offset=[-262, 390]),
+                       "ui-tree"), offset=[-262, 300], size=[505, 150]),
         landscape(tile("CountdownButton", 262, 470, "Countdown", [0.16, 0.32, 0.68, 0.96], "showCountdown",
-                       "CountdownIcon", "ui-clock"), offset=[262, 390]),
+                       "CountdownIcon", "ui-clock"), offset=[262, 300], size=[505, 150]),
         landscape(tile("IglooButton", -262, 272, "Igloo Game", [0.15, 0.55, 0.72, 0.96], "showIglooGame", "IglooIcon",
-                       "ui-igloo"), offset=[-262, 195]),
+                       "ui-igloo"), offset=[-262, 130], size=[505, 150]),
         landscape(tile("NorthPoleButton", 262, 272, "North Pole Games", [0.82, 0.5, 0.08, 0.96],
-                       "showNorthPoleGamesMenu", "NorthPoleIcon", "ui-gift"), offset=[262, 195]),
+                       "showNorthPoleGamesMenu", "NorthPoleIcon", "ui-gift"), offset=[262, 130], size=[505, 150]),
         landscape(button("PrivacyButton", [0.5, 0], [0, 100], [460, 84], "Privacy Policy", [0.16, 0.18, 0.3, 0.9],
                          [bind("App", "UIScript", "privacyPolicyButtonPressed")], font=36),
                   anchor=[1, 0], offset=[-230, 70], size=[380, 84]),
@@ -169,20 +132,20 @@ def main():
         fir("FarTree1", [-9, -1, 26], 1.6),
         fir("FarTree2", [11, -1, 30], 1.9),
         fir("FarTree3", [-3.5, -1, 34], 1.4),
-        snowman(),
+        snowman([-3.6, -1, 10], 20),
         obj("Gifts", children=[
             gift("GiftBox1", [3.0, -1, 9.2], [0.8] * 3, [0.85, 0.12, 0.15], [1, 0.82, 0.2], -10, bow=False),
             gift("GiftBox2", [3.9, -1, 8.6], [0.55] * 3, [0.15, 0.45, 0.85], WHITE, 5, bow=False),
             gift("GiftBox3", [5.9, -1, 9.6], [0.65] * 3, [0.2, 0.6, 0.3], [0.9, 0.15, 0.15], 20, bow=False),
         ]),
-        cabin(),
+        cabin([7.8, -1, 19], -25),
         obj("Stars", children=[part("Star%d" % (i + 1), "sphere", star, [x, y, 55], [s, s, s], unlit=True)
                                for i, (x, y, s) in enumerate(MAIN_STARS)]),
         obj("Canvas", ui=full_panel(), children=[home_panel(), privacy_panel()]),
         obj("App", components=[
             # The quit prompt reads the back key before the home screen's
             # policy panel closes on it.
-            comp("TouchGoMainMenuCS", mainCanvas="Canvas/HomePanel"),
+            comp("TouchGoMainMenuCS", mainCanvas="Canvas/HomePanel", **gui_card_styles()),
             comp("UIScript", thecanvas="Canvas/HomePanel", privacypolicyCanvas="Canvas/PrivacyPanel"),
             comp("ScreenLoggerScript"), comp("PlayerPrefsManager"), comp("Constants"), comp("DelmeCapScript"),
         ]),

@@ -40,6 +40,21 @@ BUTTON_RED = [0.75, 0.1, 0.12, 0.95]
 BUTTON_BLUE = [0.15, 0.35, 0.7, 0.95]
 BUTTON_GREEN = [0.1, 0.5, 0.25, 0.95]
 
+# The prompts' and menus' palette (docs/style.md): a cream card with a deep
+# red title and dark ink; buttons say what they do by colour: green goes on
+# (Continue, Yes, Play), blue and gold go somewhere else in the game, red
+# leaves it, and a pale card-coloured button with dark letters backs out
+# (No, Close).
+CARD_CREAM = [0.98, 0.95, 0.88, 0.98]
+CARD_TITLE = [0.6, 0.05, 0.08, 1]
+CARD_INK = [0.2, 0.15, 0.12, 1]
+GO_GREEN = [0.1, 0.55, 0.2, 1]
+GO_BLUE = [0.12, 0.3, 0.7, 1]
+GO_GOLD = [0.85, 0.6, 0.1, 1]
+LEAVE_RED = [0.75, 0.1, 0.12, 1]
+CANCEL_FACE = [0.84, 0.79, 0.7, 1]
+CANCEL_INK = [0.36, 0.2, 0.12, 1]
+
 
 def rgba(color, alpha=1):
     return list(color[:3]) + [alpha]
@@ -179,6 +194,44 @@ def label(name, anchor, offset, size, text, font=52, color=(1, 1, 1, 1), **extra
     return obj(name, ui=u)
 
 
+def card_button(name, anchor, offset, size, text, color, binds, font=54):
+    """A button of a prompt or menu card: white letters on a palette colour."""
+    return button(name, anchor, offset, size, text, color, binds, font=font)
+
+
+def cancel_button(name, anchor, offset, size, text, binds, font=54):
+    """The card button that backs out (No, Close): pale, with dark letters,
+    so it never reads as the answer that goes on."""
+    b = button(name, anchor, offset, size, text, CANCEL_FACE, binds, font=font)
+    b["ui"]["textColor"] = CANCEL_INK
+    return b
+
+
+def card(size, title, children, offset=(0, 0), message=None, title_font=76, message_font=44):
+    """A copy of the "Card" template, the one panel of every prompt and menu:
+    the cream card with its title at the top, an optional message under it,
+    then the given children (its buttons)."""
+    kids = [{"name": "Title", "ui": {"text": title, "fontSize": title_font, "size": [size[0] - 80, 110]}}]
+    if message is not None:
+        kids.append(label("Message", [0.5, 1], [0, -175], [size[0] - 80, 80], message, font=message_font,
+                          color=CARD_INK))
+    return use("Card", ui={"offset": list(offset), "size": list(size)}, children=kids + list(children))
+
+
+def card_template():
+    return obj("Card", ui=rect("panel", [0.5, 0.5], [0, 0], [780, 720], color=CARD_CREAM, picture="ui-rounded",
+                               raycast=True),
+               children=[label("Title", [0.5, 1], [0, -80], [700, 110], "", font=76, color=CARD_TITLE)])
+
+
+def gui_card_styles():
+    """The same card and buttons for a prompt drawn in the GUI pass."""
+    return {"boxStyle": {"background": "ui-rounded", "backgroundColor": CARD_CREAM, "textColor": CARD_TITLE,
+                         "align": "upper-center"},
+            "yesStyle": {"backgroundColor": GO_GREEN, "textColor": [1, 1, 1, 1], "align": "middle-center"},
+            "noStyle": {"backgroundColor": CANCEL_FACE, "textColor": CANCEL_INK, "align": "middle-center"}}
+
+
 def use_ui(template, name=None, **ui):
     """A copy of a UI template; ui names only the keys that differ from the
     template's (the loader keeps the rest)."""
@@ -239,6 +292,49 @@ def pine(name, pos, height):
         part("Low", "cone", PINE, [0, s * 0.38, 0], [s * 0.62, s * 0.5, s * 0.62]),
         part("High", "cone", PINE, [0, s * 0.68, 0], [s * 0.45, s * 0.45, s * 0.45]),
         part("Cap", "cone", SNOW, [0, s * 0.88, 0], [s * 0.2, s * 0.2, s * 0.2]),
+    ])
+
+
+def fir(name, pos, size):
+    """The home screen's fir with a star and four baubles."""
+    return obj(name, pos, scale=[size] * 3, children=[
+        obj("Trunk", [0, 0.4, 0], scale=[0.45, 0.4, 0.45], mesh=mesh("cylinder", [0.4, 0.25, 0.12])),
+        part("Crown", "cone", [0.08, 0.45, 0.2], [0, 1.6, 0], [2.6, 1.8, 2.6]),
+        part("Crown2", "cone", [0.1, 0.52, 0.24], [0, 2.6, 0], [2.0, 1.6, 2.0]),
+        part("Crown3", "cone", [0.12, 0.58, 0.27], [0, 3.5, 0], [1.3, 1.3, 1.3]),
+        part("Star", "sphere", [1, 0.85, 0.25], [0, 4.35, 0], [0.45, 0.45, 0.45], unlit=True),
+        part("Bauble1", "sphere", [0.9, 0.1, 0.12], [0.7, 1.3, -0.9], [0.3, 0.3, 0.3]),
+        part("Bauble2", "sphere", [1, 0.8, 0.2], [-0.6, 2.3, -0.7], [0.28, 0.28, 0.28]),
+        part("Bauble3", "sphere", [0.3, 0.6, 1], [0.3, 3.1, -0.5], [0.24, 0.24, 0.24]),
+        part("Bauble4", "sphere", [0.3, 0.6, 1], [-0.9, 1.2, -0.5], [0.28, 0.28, 0.28]),
+    ])
+
+
+def snowman(pos, yaw):
+    """The home screen's snowman, about 3.6 tall."""
+    snow, coal, hat = [0.96, 0.97, 1], [0.05, 0.05, 0.08], [0.08, 0.08, 0.1]
+    return obj("Snowman", pos, [0, yaw, 0], children=[
+        part("Base", "sphere", snow, [0, 0.75, 0], [1.6, 1.5, 1.6]),
+        part("Body", "sphere", snow, [0, 1.95, 0], [1.15, 1.1, 1.15]),
+        part("Head", "sphere", snow, [0, 2.85, 0], [0.8, 0.8, 0.8]),
+        part("Nose", "cone", [1, 0.5, 0.1], [0, 2.85, -0.5], [0.14, 0.4, 0.14], [-90, 0, 0]),
+        part("EyeL", "sphere", coal, [-0.15, 3.0, -0.36], [0.09, 0.09, 0.09]),
+        part("EyeR", "sphere", coal, [0.15, 3.0, -0.36], [0.09, 0.09, 0.09]),
+        obj("Scarf", [0, 2.45, 0], scale=[0.95, 0.16, 0.95], mesh=mesh("cylinder", [0.85, 0.1, 0.12])),
+        obj("HatBrim", [0, 3.2, 0], scale=[0.8, 0.03, 0.8], mesh=mesh("cylinder", hat)),
+        obj("Hat", [0, 3.45, 0], scale=[0.55, 0.25, 0.55], mesh=mesh("cylinder", hat)),
+    ])
+
+
+def cabin(pos, yaw, name="Cabin"):
+    """The home screen's log cabin with a snowy roof and a lit window."""
+    roof = [0.95, 0.97, 1]
+    return obj(name, pos, [0, yaw, 0], children=[
+        part("Walls", "box", [0.45, 0.26, 0.14], [0, 1.2, 0], [4, 2.4, 3]),
+        part("RoofL", "box", roof, [0, 2.9, -0.8], [4.4, 0.25, 2.1], [-35, 0, 0]),
+        part("RoofR", "box", roof, [0, 2.9, 0.8], [4.4, 0.25, 2.1], [35, 0, 0]),
+        part("Window", "quad", [1, 0.78, 0.35], [-0.8, 1.3, -1.52], [0.9, 0.8, 1], unlit=True),
+        part("Door", "quad", [0.3, 0.15, 0.07], [0.9, 0.8, -1.52], [0.8, 1.6, 1]),
     ])
 
 

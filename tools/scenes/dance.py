@@ -7,7 +7,7 @@ danceCamera and hubPanels."""
 import math
 import os
 
-from common import (BLACK, BUTTON_BLUE, BUTTON_GREEN, BUTTON_RED, GOLD, NIGHT, RED, SKIN, SNOW, WHITE, _out_root,
+from common import (CARD_INK, GO_BLUE, GO_GREEN, LEAVE_RED, cancel_button, card, card_button, BLACK, BUTTON_BLUE, BUTTON_GREEN, BUTTON_RED, GOLD, NIGHT, RED, SKIN, SNOW, WHITE, _out_root,
                     _stamp, _write, bind, button, camera, comp, full_panel, label, landscape, mesh, modal_panel,
                     obj, part, rect, run)
 
@@ -360,25 +360,26 @@ def dance_panel():
 
 def pause_menu():
     m = "SantaDanceSceneManager"
+    go = lambda op: [bind(MANAGER, m, op)]
     return obj("PausePanel", active=False, animator="pauseMenu", ui=modal_panel(), children=[
-        label("PausedTitle", [0.5, 0.5], [0, 330], [900, 120], "Paused", font=90, color=GOLD + [1]),
-        button("ContinueButton", [0.5, 0.5], [0, 150], [560, 140], "Continue", BUTTON_GREEN, [bind(MANAGER, m, "pauseFunction")]),
-        button("RestartButton", [0.5, 0.5], [0, -20], [560, 140], "Restart", BUTTON_BLUE, [bind(MANAGER, m, "restartFunction")]),
-        button("MenuButton", [0.5, 0.5], [0, -190], [560, 140], "Menu", BUTTON_RED, [bind(MANAGER, m, "goToMainMenuFunction")]),
+        card([780, 640], "Paused", [
+            card_button("ContinueButton", [0.5, 0.5], [0, 110], [560, 126], "Continue", GO_GREEN, go("pauseFunction")),
+            card_button("RestartButton", [0.5, 0.5], [0, -35], [560, 126], "Restart", GO_BLUE, go("restartFunction")),
+            card_button("MenuButton", [0.5, 0.5], [0, -180], [560, 126], "Menu", LEAVE_RED, go("goToMainMenuFunction")),
+        ]),
     ])
 
 
 def play_more_panel():
     return obj("PlayMoreGamePanel", ui=modal_panel(), children=[
-        obj("Card", ui=rect("panel", [0.5, 0.5], [0, 0], [900, 620], color=[0.1, 0.16, 0.35, 0.98]), children=[
-            label("Heading", [0.5, 0.5], [0, 210], [840, 90], "This dance is locked", font=52, color=GOLD + [1]),
-            label("Explain", [0.5, 0.5], [0, 60], [840, 200],
-                  "Play more workshop games:\nreaching a game's target\nunlocks new dances.", font=38),
-            button("PlayMoreButton", [0.5, 0.5], [-200, -190], [340, 120], "Play", BUTTON_GREEN,
-                   [bind(MANAGER, "SantaDanceSceneManager", "playFunction")]),
-            button("CloseButton", [0.5, 0.5], [200, -190], [340, 120], "Close", BUTTON_RED,
-                   [bind(MANAGER, "DanceList", "closePlayMoreGamePanel")]),
-        ]),
+        card([900, 640], "This dance is locked", [
+            label("Explain", [0.5, 0.5], [0, 50], [840, 200],
+                  "Play more workshop games:\nreaching a game's target\nunlocks new dances.", font=40, color=CARD_INK),
+            card_button("PlayMoreButton", [0.5, 0.5], [-200, -200], [340, 126], "Play", GO_GREEN,
+                        [bind(MANAGER, "SantaDanceSceneManager", "playFunction")]),
+            cancel_button("CloseButton", [0.5, 0.5], [200, -200], [340, 126], "Close",
+                          [bind(MANAGER, "DanceList", "closePlayMoreGamePanel")]),
+        ], title_font=58),
     ])
 
 

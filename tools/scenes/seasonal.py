@@ -5,7 +5,7 @@ on a 1080 x 1920 screen instead of writing files."""
 import math
 import sys
 
-from common import (DARK_WOOD, GOLD, PINE, RED, WHITE, WINDOW, back_button, bind, camera, comp, full_panel,
+from common import (cabin, fir, snowman, DARK_WOOD, GOLD, PINE, RED, WHITE, WINDOW, back_button, bind, camera, comp, full_panel,
                     gift, glowing, ground, igloo_dome, mesh, obj, part, pine, project, rect, run, santa,
                     sky_dots, snowfall)
 
@@ -146,7 +146,9 @@ def popigloo():
                                     fontSize=84, textColor=[0.75, 0.05, 0.1, 1])),
             obj("HintText", ui=rect("text", [0.5, 1], [0, -250], [1000, 90], text="Tap the igloos to find him",
                                      fontSize=48, textColor=[0.1, 0.15, 0.35, 1])),
-            obj("FoundBanner", ui=rect("panel", [0.5, 0.5], [0, 330], [860, 170], color=[0.75, 0.08, 0.12, 0.92],
+            # Low on the snow in front of the igloos: the try-again sign flies
+            # off above them, towards the horizon, and never crosses it.
+            obj("FoundBanner", ui=rect("panel", [0.5, 0], [0, 430], [860, 170], color=[0.75, 0.08, 0.12, 0.92],
                                         raycast=False), children=[
                 obj("FoundText", ui=rect("text", [0.5, 0.5], [0, 0], [840, 150], text="You found Santa!",
                                           fontSize=80, textColor=[1, 0.9, 0.5, 1], raycast=False)),
@@ -161,15 +163,52 @@ def popigloo():
 
 
 def countdown():
+    """A night garden like the home screen's: the sky picture with the moon,
+    hills and far firs, the decorated fir with gifts under it, a cabin with
+    a lit window, a snowman and a lantern path in front."""
+    hill = [0.82, 0.88, 0.98]
+    lanterns = []
+    for i, (x, z) in enumerate([(-4.6, 4.5), (4.8, 4.2), (-6.4, 7.5), (6.8, 7.8)]):
+        lanterns += [part("LanternPost%d" % i, "cylinder", DARK_WOOD, [x, -2.4, z], [0.08, 1.2, 0.08]),
+                     part("Lantern%d" % i, "sphere", WINDOW, [x, -1.75, z], [0.26, 0.26, 0.26], **glowing(WINDOW))]
+    stones = [part("PathStone%d" % i, "cylinder", [0.72, 0.78, 0.9], [round(0.6 * math.sin(i), 3), -2.98, 3 + 1.6 * i],
+                   [0.9, 0.02, 0.6]) for i in range(6)]
     objs = [
         camera([0, 1, -10], [5, 0, 0], [0.05, 0.07, 0.2]),
         obj("Moonlight", None, [40, -30, 0], light={"type": "directional", "color": [0.85, 0.9, 1], "intensity": 0.9}),
+        obj("WindowGlow", [5.5, -1.5, 14], light={"type": "point", "color": [1, 0.7, 0.35], "intensity": 1.4, "range": 6}),
+        part("Sky", "quad", [1, 1, 1], [0, 10, 60], [150, 110, 1], picture="ui-sky", unlit=True),
+        part("MoonGlow", "quad", [0.85, 0.9, 1, 0.55], [9, 12, 45], [12, 12, 1], picture="ui-glow", unlit=True),
+        part("Moon", "sphere", [1, 0.97, 0.82], [9, 12, 44], [3.6, 3.6, 3.6], unlit=True),
         obj("Ground", [0, -3, 10], None, [40, 1, 40], mesh=mesh("plane", [0.92, 0.95, 1])),
+        obj("Hills", children=[
+            part("Hill1", "sphere", hill, [-14, -3.5, 34], [26, 7, 14]),
+            part("Hill2", "sphere", hill, [12, -3.5, 38], [30, 9, 14]),
+            part("Hill3", "sphere", hill, [-2, -3.5, 44], [34, 8, 14]),
+        ]),
+        fir("FarFir1", [-9, -3, 26], 1.5), fir("FarFir2", [11, -3, 30], 1.8), fir("FarFir3", [-3.5, -3, 32], 1.3),
+        cabin([6.2, -3, 17], -20),
         obj("Tree", [3.2, -3, 9], None, None, children=[
-            obj("Trunk", [0, 0.5, 0], None, [0.5, 1, 0.5], mesh=mesh("cylinder", [0.4, 0.25, 0.1])),
-            obj("Crown", [0, 2.6, 0], None, [2.4, 3.4, 2.4], mesh=mesh("cone", [0.1, 0.5, 0.2])),
-            obj("TreeStar", [0, 4.5, 0], None, [0.35, 0.35, 0.1], mesh=mesh("box", GOLD, unlit=True),
+            fir("Fir", [0, 0, 0], 0.95),
+            obj("TreeStar", [0, 4.15, 0], None, [0.5, 0.5, 0.12], mesh=mesh("box", GOLD, unlit=True),
                 components=[comp("RotateObject", axisSpeed=[0, 60, 0])]),
+        ]),
+        obj("Gifts", children=[
+            gift("GiftBox1", [2.0, -3, 7.6], [0.7] * 3, [0.85, 0.12, 0.15], [1, 0.82, 0.2], -10, bow=False),
+            gift("GiftBox2", [2.8, -3, 7.0], [0.5] * 3, [0.15, 0.45, 0.85], WHITE, 5, bow=False),
+            gift("GiftBox3", [4.4, -3, 7.4], [0.6] * 3, [0.2, 0.6, 0.3], [0.9, 0.15, 0.15], 20, bow=False),
+        ]),
+        snowman([-6.5, -3, 13], 25),
+        obj("Path", children=stones + lanterns),
+        # A garden fence across the front, so the snow nearest the camera is not bare.
+        obj("Fence", children=[part("FencePost%d" % i, "box", [0.5, 0.32, 0.18], [-5.6 + 1.6 * i, -2.45, 1.2], [0.16, 1.1, 0.16])
+                               for i in range(8) if i not in (3, 4)] + [
+            part("FenceRailL", "box", [0.55, 0.36, 0.2], [-3.9, -2.3, 1.2], [3.6, 0.12, 0.08]),
+            part("FenceRailR", "box", [0.55, 0.36, 0.2], [3.9, -2.3, 1.2], [3.6, 0.12, 0.08]),
+            part("FenceSnowL", "box", [0.96, 0.97, 1], [-3.9, -2.22, 1.2], [3.6, 0.05, 0.14]),
+            part("FenceSnowR", "box", [0.96, 0.97, 1], [3.9, -2.22, 1.2], [3.6, 0.05, 0.14]),
+            part("Drift1", "sphere", [0.9, 0.93, 1], [-4.5, -3, 2.8], [3.2, 0.8, 1.6]),
+            part("Drift2", "sphere", [0.9, 0.93, 1], [4.8, -3, 3.2], [3.6, 0.9, 1.8]),
         ]),
         santa([-2.8, -3, 8], 1.1, [comp("SantaSwivel")]),
         snowfall(14, [0, 0, 8]),
@@ -180,7 +219,8 @@ def countdown():
             comp("ScreenLoggerScript"), comp("AdsInitializer"), comp("BannerAdScript"),
         ]),
     ]
-    return {"name": "countdown", "fog": {"enabled": False}, "objects": objs}
+    return {"name": "countdown", "fog": {"enabled": True, "color": [0.1, 0.13, 0.28], "density": 0.012},
+            "ambient": [0.32, 0.36, 0.5], "objects": objs}
 
 
 def check():

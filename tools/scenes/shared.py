@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the templates several subsystems' scenes copy (assets/resources/):
-the Santa figure, the gift box and the red back control. Scenes place them
+the Santa figure, the gift box, the red back control and the card every
+prompt and menu is drawn on (common.card()). Scenes place them
 with common.santa(), common.gift() and common.back_button()."""
-from common import (BLACK, BUTTON_RED, GOLD, RED, SKIN, WHITE, mesh, obj, run)
+from common import (BLACK, BUTTON_RED, GOLD, RED, SKIN, WHITE, card_template, mesh, obj, run)
 
 
 def santa():
@@ -53,4 +54,4 @@ def back_button():
 
 
 if __name__ == "__main__":
-    run("shared.py", templates=[santa(), gift_box(), back_button()])
+    run("shared.py", templates=[santa(), gift_box(), back_button(), card_template()])

@@ -10,7 +10,7 @@ Run it with no arguments to rewrite the files under assets/ (or --out DIR).
 import math
 import sys
 
-from common import (BLACK, GOLD, RED, SKIN, SNOW, WHITE, bind, button, camera, comp, full_panel, label, modal_panel,
+from common import (GO_GREEN, cancel_button, card, card_button, BLACK, GOLD, RED, SKIN, SNOW, WHITE, bind, button, camera, comp, full_panel, label, modal_panel,
                     obj, part, pine, rect, run, run_controllers, use)
 
 SOURCE = "soccer.py"
@@ -55,6 +55,8 @@ GRASS = [0.2, 0.55, 0.25]
 GRASS_LIGHT = [0.25, 0.62, 0.3]
 SKY = [0.45, 0.68, 0.92]
 PANEL = [0.06, 0.09, 0.22, 0.9]
+# The gauge's target: yellower and brighter than any lit grass.
+TARGET_GREEN = [0.55, 1.0, 0.1, 1]
 BUTTON_RED = [0.75, 0.1, 0.12, 0.95]
 BUTTON_GREEN = [0.1, 0.55, 0.22, 0.97]
 BUTTON_BLUE = [0.12, 0.3, 0.62, 0.95]
@@ -216,8 +218,16 @@ def pitch():
         part("ArcLeft", "box", WHITE, [-2.2, 0.003, -16.6], [3.5, 0.01, 0.12], [0, -20, 0]),
         part("ArcRight", "box", WHITE, [2.2, 0.003, -16.6], [3.5, 0.01, 0.12], [0, 20, 0]),
     ]
-    boards = [part("Board%d" % i, "box", [RED, WHITE, [0.1, 0.5, 0.2]][i % 3], [-12 + 4 * i, 0.5, 5], [4, 1, 0.2])
-              for i in range(7)]
+    # The boards behind the goal: navy hoardings with a gold top rail and a
+    # white star on each, all seen through the net.
+    boards = []
+    for i in range(7):
+        x = -12 + 4 * i
+        boards += [part("Board%d" % i, "box", [0.08, 0.12, 0.3], [x, 0.55, 5], [3.9, 1.1, 0.2]),
+                   part("BoardRail%d" % i, "box", GOLD, [x, 1.13, 5], [3.96, 0.08, 0.24]),
+                   part("BoardStar%d" % i, "quad", [1, 1, 1, 1], [x - 1.2, 0.55, 4.88], [0.7, 0.7, 1], picture="ui-star",
+                        unlit=True),
+                   part("BoardStripe%d" % i, "box", [RED, [0.1, 0.5, 0.2]][i % 2], [x + 0.35, 0.55, 4.89], [2.4, 0.16, 0.02])]
     return [
         obj("Ground", [0, -0.5, 0], collider={"shape": "box", "size": [80, 1, 80]}),
         part("Snow", "box", SNOW, [0, -0.11, 0], [80, 0.1, 80]),
@@ -239,12 +249,11 @@ def quit_prompt(switch_target, confirm):
     """A hidden full-screen prompt: "Are you sure you want to quit?" with Yes
     (confirm: target, component, op) and No (hides it again)."""
     return obj("QuitPrompt", active=False, ui=modal_panel(), children=[
-        obj("Box", ui=rect("panel", [0.5, 0.5], [0, 0], [860, 460], color=PANEL), children=[
-            label("Question", [0.5, 1], [0, -110], [800, 120], "Are you sure you want to quit?", font=52),
-            button("YesButton", [0.5, 0], [-200, 110], [320, 130], "Yes", BUTTON_RED, [bind(*confirm)], font=56),
-            button("NoButton", [0.5, 0], [200, 110], [320, 130], "No", BUTTON_BLUE,
-                   [bind(switch_target, "PanelSwitch", "hide")], font=56),
-        ]),
+        card([860, 480], "Are you sure you want to quit?", [
+            card_button("YesButton", [0.5, 0], [-200, 110], [320, 130], "Yes", GO_GREEN, [bind(*confirm)], font=56),
+            cancel_button("NoButton", [0.5, 0], [200, 110], [320, 130], "No",
+                          [bind(switch_target, "PanelSwitch", "hide")], font=56),
+        ], title_font=52),
     ])
 
 
@@ -271,9 +280,10 @@ def character_select():
         label("SubTitle", [0.5, 1], [0, -215], [900, 80], "Choose your kicker", font=48, color=[0.6, 0.05, 0.1, 1]),
         button("NextButton", [1, 0.62], [-140, 0], [230, 150], "Next \u00bb", BUTTON_GOLD, c("_NextCharacter"), font=50),
         # Narrow and at the right edge, so the kicker on his stand stays in sight on a 3:4 screen.
-        obj("Info", active=False, ui=rect("panel", [1, 0], [-255, 370], [470, 400], color=PANEL), children=[
-            label("LockTitle", [0.5, 1], [0, -45], [440, 70], "\u2744 Locked \u2744", font=48, color=[1, 0.8, 0.3, 1]),
-            label("InfoText", [0.5, 0.5], [0, -35], [440, 310], "", font=40)]),
+        # In the Play button's place, centred under the kicker.
+        obj("Info", active=False, ui=rect("panel", [0.5, 0], [0, 330], [640, 330], color=PANEL), children=[
+            label("LockTitle", [0.5, 1], [0, -42], [600, 64], "\u2744 Locked \u2744", font=46, color=[1, 0.8, 0.3, 1]),
+            label("InfoText", [0.5, 0.5], [0, -45], [600, 230], "", font=38)]),
         button("PlayButton", [0.5, 0], [0, 290], [520, 170], "Play", BUTTON_GREEN, c("_Play"), font=76),
     ] + [button(name, [0.5, 0], [-445 + 178 * i, 90], [170, 110], text, color, binds, font=34)
          for i, (name, text, color, binds) in enumerate([
@@ -335,9 +345,15 @@ def penalty():
                                                  color=[0.1, 0.35, 0.18, 0.95], raycast=False))])]
     for i in range(6):
         x, y = pad_cells[i]
+        # The chosen arrow lights up in gold while the others wait, dimmed.
+        chosen = obj("Chosen", active=False, ui=rect("image", [0.5, 0.5], [0, 0], [12, 12], anchorMin=[0, 0], anchorMax=[1, 1],
+                                                      color=[1, 0.85, 0.25, 1], picture="ui-rounded", raycast=False),
+                     children=[label("ChosenArrow", [0.5, 0.5], [0, 0], [140, 95], arrows[i], font=64,
+                                     color=[0.35, 0.12, 0.02, 1], raycast=False)])
+        del chosen["ui"]["anchor"]
         pad.append(obj("Aim%d" % i, ui=rect("button", [0.5, 0.5], [x, y], [140, 95], color=BUTTON_GOLD, text=arrows[i],
                                               fontSize=64, textColor=[1, 1, 1, 1], onClick=f("_ShootDirection", i)),
-                       animator={"controller": "soccerAimButton"}))
+                       animator={"controller": "soccerAimButton"}, children=[chosen]))
     canvas = obj("Canvas", ui=full_panel(), children=[
         top_button("MenuButton", [0, 1], [130, -80], "Menu", BUTTON_BLUE, f("_MainMenu"), width=200),
         top_button("QuitButton", [1, 1], [-130, -80], "Quit", BUTTON_RED, [bind(game, "PanelSwitch", "show")], width=200),
@@ -354,16 +370,22 @@ def penalty():
             label("ScoredText", [0.5, 0.5], [0, 0], [770, 230], "", font=46)]),
         # The caption sits under the pad and the pad keeps low, so that on a
         # 3:4 screen, where the kicker stands lowest, both clear his boots.
-        obj("AimPad", ui=rect("panel", [0, 0], [290, 160], [540, 300], color=[0, 0, 0, 0]), children=[
+        obj("AimPad", ui=rect("panel", [0, 0], [290, 160], [540, 300], color=[0, 0, 0, 0]),
+            components=[comp("AimHighlight", football=game)], children=[
             label("AimCaption", [0.5, 0], [0, 28], [520, 56], "Pick your shot", font=40, color=[1, 1, 1, 1])] + pad),
         obj("Gauge", ui=rect("slider", [1, 0], [-285, 330], [480, 60], color=[1, 0.6, 0.15, 1], min=0, max=2, value=0,
                              raycast=False),
             animator={"controller": "soccerGauge"},
             # The accurate window, 0.8 to 1.1 of the gauge's 0 to 2, marked above and below the track.
-            children=[obj("ZoneLow", ui=rect("image", anchorMin=[0.4, 0], anchorMax=[0.55, 0.22], size=[0, 0],
-                                             color=[0.2, 0.9, 0.35, 1], raycast=False)),
-                      obj("ZoneHigh", ui=rect("image", anchorMin=[0.4, 0.78], anchorMax=[0.55, 1], size=[0, 0],
-                                              color=[0.2, 0.9, 0.35, 1], raycast=False)),
+            # Bright green on a white edge, so it never reads as the pitch's green.
+            children=[obj("ZoneLowEdge", ui=rect("image", anchorMin=[0.4, 0], anchorMax=[0.55, 0.26], size=[12, 12],
+                                                 color=[1, 1, 1, 1], raycast=False)),
+                      obj("ZoneLow", ui=rect("image", anchorMin=[0.4, 0], anchorMax=[0.55, 0.26], size=[0, 0],
+                                             color=TARGET_GREEN, raycast=False)),
+                      obj("ZoneHighEdge", ui=rect("image", anchorMin=[0.4, 0.74], anchorMax=[0.55, 1], size=[12, 12],
+                                                  color=[1, 1, 1, 1], raycast=False)),
+                      obj("ZoneHigh", ui=rect("image", anchorMin=[0.4, 0.74], anchorMax=[0.55, 1], size=[0, 0],
+                                              color=TARGET_GREEN, raycast=False)),
                       label("GaugeHint", [0.5, 1], [0, 45], [460, 60], "Stop in the green", font=36)]),
         button("ShootButton", [1, 0], [-285, 170], [480, 150], "Shoot!", BUTTON_RED, f("_ShootAccuracy"), font=66),
         quit_prompt(game, (game, "FootballScript", "_Quit")),

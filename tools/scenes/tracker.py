@@ -71,6 +71,9 @@ def beside_map(o, x, y):
 
 # The two columns beside the map on a wide screen: x, and the rows' y.
 SIDE_X, SIDE_Y = 530, (640, 470)
+# A row under the map on a wide screen: between the ad strip (at most a
+# tenth of the screen's height) and the map's lower quarter.
+WIDE_ROW_Y = 190
 
 
 def map_button(template, x, width, binds, font=None, side=None):
@@ -97,7 +100,8 @@ def scene_one():
         beside_map(back_button([0.5, 0], [-390, ROW_Y], [240, 130],
                                [bind(*ui, "goBack"), bind("Services", "IntersititalHider", "showIntersitital")], font=46),
                    -SIDE_X, SIDE_Y[0]),
-        map_button("ShareButton", -130, 240, [bind(*ui, "goShare")], side=(-SIDE_X, SIDE_Y[1])),
+        map_button("ShareButton", -130, 240, [bind(*ui, "goShare"), bind("Services", "MapShareElsewhere", "share")],
+                   side=(-SIDE_X, SIDE_Y[1])),
         map_button("NorthPoleButton", 130, 240, [bind(*ui, "northPole")], font=40, side=(SIDE_X, SIDE_Y[0])),
         beside_map(obj("TrackAgainButton", ui=rect("button", [0.5, 0], [390, ROW_Y], [240, 130], color=[0.8, 0.55, 0.1, 0.95],
                                                    text="Track Again", fontSize=38, textColor=[1, 1, 1, 1],
@@ -106,7 +110,8 @@ def scene_one():
     ])
     objs.append(obj("Canvas", ui=full_panel(), children=[panel]))
     objs.append(obj("Services", components=[comp("ScreenLoggerScript"), comp("AdsInitializer"), comp("BannerAdScript"),
-                                            comp("IntersititalHider"), comp("PushMessagingScript")]))
+                                            comp("IntersititalHider"), comp("PushMessagingScript"),
+                                            comp("MapShareElsewhere")]))
     return {"name": "one", "fog": {"enabled": False}, "objects": objs}
 
 
@@ -132,14 +137,16 @@ def scene_northpole():
     objs.append(obj("Canvas", ui=full_panel(), children=[
         obj("StatusLine", ui=dict(rect("text", [0.5, 1], [0, -170], [1000, 160], text="", fontSize=64,
                                        textColor=[1, 0.95, 0.7, 1]), landscape={"offset": [0, -70], "size": [1000, 120]})),
+        # Three controls: on a wide screen too, one row under the map, above the ad strip.
         beside_map(back_button([0.5, 0], [-340, ROW_Y], [300, 130], [bind(*loader, "btnGoBack")], font=46),
-                   -SIDE_X, SIDE_Y[0]),
-        map_button("ShareButton", 0, 300, [bind(*loader, "share")], side=(-SIDE_X, SIDE_Y[1])),
-        map_button("NorthPoleButton", 340, 300, [bind(*loader, "gotoNorthPole")], font=42,
-                   side=(SIDE_X, (SIDE_Y[0] + SIDE_Y[1]) // 2)),
+                   -340, WIDE_ROW_Y),
+        map_button("ShareButton", 0, 300, [bind(*loader, "share"), bind("Services", "MapShareElsewhere", "share")],
+                   side=(0, WIDE_ROW_Y)),
+        map_button("NorthPoleButton", 340, 300, [bind(*loader, "gotoNorthPole")], font=42, side=(340, WIDE_ROW_Y)),
     ]))
     objs.append(obj("Services", components=[comp("ScreenLoggerScript"), comp("AdsInitializer"), comp("BannerAdScript"),
-                                            comp("InterstitialAdScript"), comp("PushMessagingScript")]))
+                                            comp("InterstitialAdScript"), comp("PushMessagingScript"),
+                                            comp("MapShareElsewhere")]))
     return {"name": "northpole", "fog": {"enabled": True, "color": [0.6, 0.7, 0.9], "density": 0.002}, "objects": objs}
 
 

@@ -13,28 +13,34 @@ yard fits a portrait screen and widens for a landscape one.
 """
 import math
 
-from common import (BLACK, DARK_WOOD, GOLD, PINE, RED, SNOW, WHITE, WOOD, bind, button, camera, comp, full_panel, label,
+from common import (cabin, fir, glowing, WINDOW, GO_BLUE, GO_GOLD, GO_GREEN, LEAVE_RED, card, card_button, BLACK, DARK_WOOD, GOLD, PINE, RED, SNOW, WHITE, WOOD, bind, button, camera, comp, full_panel, label,
                     landscape, modal_panel, obj, part, rect, rgba, run, run_controllers, use, use_ui)
 
-CREAM = [0.98, 0.95, 0.88, 0.98]
-CARD_TITLE = [0.6, 0.05, 0.08, 1]
 DIM = [0.02, 0.03, 0.08, 0.62]
-GREEN_BTN = [0.1, 0.55, 0.2, 1]
-RED_BTN = [0.75, 0.1, 0.12, 1]
-BLUE_BTN = [0.12, 0.3, 0.7, 1]
-GOLD_BTN = [0.85, 0.6, 0.1, 1]
+GREEN_BTN = GO_GREEN
+RED_BTN = LEAVE_RED
+BLUE_BTN = GO_BLUE
+GOLD_BTN = GO_GOLD
 WALL = [0.55, 0.3, 0.22]
 CHOCOLATE = [0.36, 0.2, 0.1]
 GINGER = [0.72, 0.42, 0.18]
 PINK = [1.0, 0.45, 0.7]
+# The game paints the boxes in pure colours; ribbons and the bow stay a warm
+# white with a gold bow, which read on every one of them.
+RIBBON = [0.97, 0.95, 0.9]
+BOW = [1.0, 0.78, 0.2]
+# Lit so that no face of a pure-coloured box passes full brightness: the
+# faces keep their shading instead of all clipping to one flat colour.
+BOX_SUN = 0.62
+BOX_AMBIENT = [0.34, 0.32, 0.32]
 
 
 def relay(op):
     return [bind("GameManager", "WorkshopButtons", op)]
 
 
-def card_button(name, y, text, color, op):
-    return button(name, [0.5, 0.5], [0, y], [560, 116], text, color, relay(op), font=54)
+def menu_button(name, y, text, color, op):
+    return card_button(name, [0.5, 0.5], [0, y], [560, 116], text, color, relay(op))
 
 
 def modal(name, children, animated=True, active=False):
@@ -46,21 +52,15 @@ def modal(name, children, animated=True, active=False):
     return o
 
 
-def card(title, message, buttons, height=720):
-    top = height / 2
-    kids = [label("Title", [0.5, 1], [0, -80], [700, 110], title, font=76, color=CARD_TITLE)]
-    if message is not None:
-        kids.append(label("Message", [0.5, 1], [0, -175], [700, 80], message, font=44, color=[0.2, 0.15, 0.12, 1]))
-    kids += buttons
-    return obj("Card", ui=rect("panel", [0.5, 0.5], [0, -30], [780, height], color=CREAM, picture="ui-rounded", raycast=True),
-               children=kids)
+def workshop_card(title, message, buttons, height=720):
+    return card([780, height], title, buttons, offset=(0, -30), message=message)
 
 
 def pause_menu():
-    return modal("PausePanel", [card("Paused", None, [
-        card_button("ContinueButton", 90, "Continue", GREEN_BTN, "pauseFunction"),
-        card_button("RestartButton", -50, "Restart", BLUE_BTN, "restartFunction"),
-        card_button("MenuButton", -190, "Menu", RED_BTN, "goToMainMenuFunction"),
+    return modal("PausePanel", [workshop_card("Paused", None, [
+        menu_button("ContinueButton", 90, "Continue", GREEN_BTN, "pauseFunction"),
+        menu_button("RestartButton", -50, "Restart", BLUE_BTN, "restartFunction"),
+        menu_button("MenuButton", -190, "Menu", RED_BTN, "goToMainMenuFunction"),
     ], height=600)])
 
 
@@ -70,20 +70,20 @@ def level_unlocked_panel():
                  children=[label("NoticeText", [0.5, 0.5], [0, 0], [1080, 100],
                                  "\u2605 New dance unlocked in the Dance Show! \u2605", font=48, color=[0.45, 0.1, 0.05, 1])])
     return modal("LevelUnlockedPanel", [
-        card("Level Unlocked!", "", [
-            card_button("ContinueButton", 20, "Continue", GREEN_BTN, "continueFunction"),
-            card_button("NextLevelButton", -120, "Next Level", GOLD_BTN, "nextLevel"),
-            card_button("DanceButton", -260, "Dance Show", BLUE_BTN, "danceButtonFunction"),
+        workshop_card("Level Unlocked!", "", [
+            menu_button("ContinueButton", 20, "Continue", GREEN_BTN, "continueFunction"),
+            menu_button("NextLevelButton", -120, "Next Level", GOLD_BTN, "nextLevel"),
+            menu_button("DanceButton", -260, "Dance Show", BLUE_BTN, "danceButtonFunction"),
         ]),
         notice,
     ], animated=False)
 
 
 def game_over_panel():
-    return modal("GameOverPanel", [card("Game Over", "Better luck next time!", [
-        card_button("RestartButton", 20, "Restart", GREEN_BTN, "restartFunction"),
-        card_button("MenuButton", -120, "Menu", RED_BTN, "goToMainMenuFunction"),
-        card_button("DanceButton", -260, "Dance Show", BLUE_BTN, "danceButtonFunction"),
+    return modal("GameOverPanel", [workshop_card("Game Over", "Better luck next time!", [
+        menu_button("RestartButton", 20, "Restart", GREEN_BTN, "restartFunction"),
+        menu_button("MenuButton", -120, "Menu", RED_BTN, "goToMainMenuFunction"),
+        menu_button("DanceButton", -260, "Dance Show", BLUE_BTN, "danceButtonFunction"),
     ])])
 
 
@@ -141,8 +141,8 @@ def frame_fields(bar="progressBar"):
             "pauseButton": "Canvas/PauseButton", "score": "Canvas/ScoreText", bar: "Canvas/ProgressBar/Fill"}
 
 
-def light():
-    return obj("Sun", rot=[35, -30, 0], light={"type": "directional", "color": [1, 0.96, 0.9], "intensity": 1.1})
+def light(intensity=1.1):
+    return obj("Sun", rot=[35, -30, 0], light={"type": "directional", "color": [1, 0.96, 0.9], "intensity": intensity})
 
 
 # ---------------------------------------------------------------- gifts
@@ -294,7 +294,7 @@ GIFTS = [apple_candy, candy_cane, chocolate_bar, christmas_ball, gingerbread_man
 def box_shell(width, height, depth):
     """The box's first child: body and lid (the two parts that take the box
     colour), the lid standing open at the back, with white ribbons."""
-    ribbon = [0.97, 0.97, 0.97]
+    ribbon = RIBBON
     body = part("BoxBody", "box", WHITE, [0, 0, 0], [width, height, depth])
     body["children"] = [
         part("RibbonV", "box", ribbon, [0, 0, 0], [0.16, 1.01, 1.01]),
@@ -303,7 +303,15 @@ def box_shell(width, height, depth):
     ]
     lid = part("BoxLid", "box", WHITE, [0, height / 2 + depth / 2, depth / 2 + 0.06], [width + 0.1, 0.14, depth + 0.1],
                rot=[-90, 0, 0])
-    lid["children"] = [part("LidRibbon", "box", ribbon, [0, 0, 0], [0.16 / (width + 0.1), 1.05, 1.01])]
+    # The bow sits on the lid's outer face: on top once the lid shuts. The
+    # lid is scaled, so its children are given in its own stretched units.
+    lw, lh, ld = width + 0.1, 0.14, depth + 0.1
+    loop = [0.36 / lw, 0.12 / lh, 0.22 / ld]
+    lid["children"] = [part("LidRibbon", "box", ribbon, [0, 0, 0], [0.16 / lw, 1.05, 1.01]),
+                       part("LidRibbonX", "box", ribbon, [0, 0, 0], [1.01, 1.05, 0.16 / ld]),
+                       part("BowLeft", "sphere", BOW, [-0.15 / lw, 0.5 + 0.05 / lh, 0], loop, rot=[0, 30, 0]),
+                       part("BowRight", "sphere", BOW, [0.15 / lw, 0.5 + 0.05 / lh, 0], loop, rot=[0, -30, 0]),
+                       part("BowKnot", "sphere", BOW, [0, 0.5 + 0.07 / lh, 0], [0.14 / lw, 0.14 / lh, 0.14 / ld])]
     return obj("Box", children=[body, lid])
 
 
@@ -366,9 +374,9 @@ def packing_scene():
     canvas = hud([bg, txt, arrow])
     # The count shows from the start, not only once play begins after the startup message.
     canvas["children"][0] = use_ui("ScoreText", text="Gifts Collected: 00")
-    objects = [camera([0, 0, -10], [0, 0, 0], [0.1, 0.08, 0.12]), light(), workshop_wall(4, 40, 20), floor, table,
+    objects = [camera([0, 0, -10], [0, 0, 0], [0.1, 0.08, 0.12]), light(BOX_SUN), workshop_wall(4, 40, 20), floor, table,
                manager, catch_all, canvas]
-    return {"name": "packingGiftsScene", "ambient": [0.5, 0.45, 0.45], "objects": objects}
+    return {"name": "packingGiftsScene", "ambient": BOX_AMBIENT, "objects": objects}
 
 
 def colour_buttons():
@@ -420,9 +428,9 @@ def wrapping_scene():
     cue["components"] = [comp("WrappingGiftsSceneCue", manager="GameManager", gameOverMessage="Canvas/GameOverPanel/Card/Message")]
     cue["ui"]["color"] = [0.12, 0.12, 0.16, 0.75]
     cue["ui"]["picture"] = "ui-rounded"
-    objects = [camera([0, 3.4, -7.5], [20, 0, 0], [0.1, 0.08, 0.12]), light(), workshop_wall(12, 50, 24, y=3),
+    objects = [camera([0, 3.4, -7.5], [20, 0, 0], [0.1, 0.08, 0.12]), light(BOX_SUN), workshop_wall(12, 50, 24, y=3),
                part("Floor", "box", WOOD, [0, -1.0, 5], [40, 1, 30]), belt(), manager, hud([lets], [buttons, cue])]
-    return {"name": "wrappingGiftsScene", "ambient": [0.5, 0.45, 0.45], "objects": objects}
+    return {"name": "wrappingGiftsScene", "ambient": BOX_AMBIENT, "objects": objects}
 
 
 # ---------------------------------------------------------------- crane
@@ -493,17 +501,49 @@ def crane():
     frame = [part("Rail", "box", yellow, [0, HOOK_Y + 2.1, 0.3], [2 * SWING + 3, 0.3, 0.3]),
              part("TowerL", "box", yellow, [-SWING - 1.3, 0.2, 0.6], [0.4, 2 * HOOK_Y + 3.6, 0.4]),
              part("TowerR", "box", yellow, [SWING + 1.3, 0.2, 0.6], [0.4, 2 * HOOK_Y + 3.6, 0.4])]
+    # A gantry rather than three beams: braced towers on footings, a cab,
+    # warning stripes at the rail's ends and a lamp under it.
+    tx = SWING + 1.3
+    for side, x in (("L", -tx), ("R", tx)):
+        inward = 1 if x < 0 else -1
+        frame += [part("Footing" + side, "box", [0.35, 0.38, 0.45], [x, SLEDGE_Y - 0.2, 0.6], [1.0, 0.5, 1.0]),
+                  part("Strut" + side, "box", yellow, [x + inward * 0.55, SLEDGE_Y + 1.4, 0.6], [0.16, 3.4, 0.16],
+                       rot=[0, 0, inward * -20]),
+                  part("BraceA" + side, "box", steel, [x, 0.5, 0.38], [0.08, 3.2, 0.06], rot=[0, 0, 28]),
+                  part("BraceB" + side, "box", steel, [x, 3.5, 0.38], [0.08, 3.2, 0.06], rot=[0, 0, -28]),
+                  part("Stripe" + side, "box", BLACK, [x + inward * 0.6, HOOK_Y + 2.1, 0.14], [0.5, 0.32, 0.02],
+                       rot=[0, 0, 35])]
+    frame += [part("Cab", "box", [0.75, 0.1, 0.12], [tx - 0.7, HOOK_Y + 2.9, 0.3], [1.2, 1.0, 1.0]),
+              part("CabWindow", "quad", WINDOW, [tx - 0.7, HOOK_Y + 3.0, -0.21], [0.8, 0.5, 1], unlit=True),
+              part("Lamp", "sphere", WINDOW, [0, HOOK_Y + 1.85, 0.1], [0.3, 0.2, 0.3], **glowing(WINDOW))]
     return obj("Crane", children=frame + [trolley])
 
 
 def crane_yard():
+    """The yard at night, finished like the village: the sky picture with
+    the moon, hills and firs behind, a cabin with a lit window, and in
+    front a fence, drifts and firs, so the snow below the sledge is not bare."""
     snow = part("Snow", "box", SNOW, [0, SLEDGE_Y - 5.4, 2], [60, 10, 10])
-    wall = part("backgrounQuad", "quad", [0.2, 0.28, 0.5], [0, 2, 8], [60, 30, 1])
+    wall = part("backgrounQuad", "quad", [1, 1, 1], [0, 2, 8], [60, 30, 1], picture="ui-sky", unlit=True)
+    sky = [part("MoonGlow", "quad", [0.85, 0.9, 1, 0.55], [-6.5, 9.5, 7.8], [6, 6, 1], picture="ui-glow", unlit=True),
+           part("Moon", "sphere", [1, 0.97, 0.82], [-6.5, 9.5, 7.7], [1.8, 1.8, 0.2], unlit=True)]
     hills = [part("Hill%d" % i, "sphere", [0.85, 0.9, 0.98], [x, SLEDGE_Y - 1.5, 7], [w, w * 0.5, 1])
              for i, (x, w) in enumerate([(-9, 9), (-2, 7), (6, 10), (13, 8)])]
+    back = [fir("FarFir%d" % i, [x, SLEDGE_Y - 0.4, z], size) for i, (x, z, size) in
+            enumerate([(-8.5, 6, 0.9), (-6.2, 6.5, 0.7), (7.4, 6, 1.0), (9.8, 6.4, 0.75)])]
+    back.append(cabin([-9.8, SLEDGE_Y - 0.4, 4.5], 25, name="Workshop"))
     bay = part("LoadingBay", "box", [0.95, 0.8, 0.3], [0, SLEDGE_Y - 0.38, 0.2], [3.2, 0.05, 1.8],
                emission=[0.3, 0.22, 0.05, 1])
-    return obj("Yard", children=[wall, snow, bay] + hills)
+    tracks = [part("Track%d" % i, "box", [0.78, 0.84, 0.95], [0, SLEDGE_Y - 0.39, z], [60, 0.02, 0.18])
+              for i, z in enumerate([-0.5, 0.5])]
+    front_z = -3.6
+    fence = [part("FencePost%d" % i, "box", WOOD, [-15 + 2 * i, SLEDGE_Y - 1.4, front_z], [0.2, 1.3, 0.2]) for i in range(16)]
+    fence += [part("FenceRail", "box", DARK_WOOD, [0, SLEDGE_Y - 1.1, front_z], [32, 0.16, 0.1]),
+              part("FenceSnow", "box", WHITE, [0, SLEDGE_Y - 1.0, front_z], [32, 0.06, 0.16])]
+    drifts = [part("Drift%d" % i, "sphere", [0.9, 0.93, 1], [x, SLEDGE_Y - 2.6, front_z - 0.6], [w, 1.6, 1.4])
+              for i, (x, w) in enumerate([(-5, 6), (1, 5), (6, 7)])]
+    corners = [fir("NearFir%d" % i, [x, SLEDGE_Y - 4.2, front_z - 0.8], 1.0) for i, x in enumerate([-5.6, 5.8])]
+    return obj("Yard", children=[wall, snow, bay] + sky + hills + back + tracks + fence + drifts + corners)
 
 
 def crane_lives():

@@ -15,6 +15,7 @@
 #include "engine/Game.h"
 #include "engine/GuiPass.h"
 #include "engine/ModalPanels.h"
+#include "engine/NoticePlace.h"
 #include "engine/services/AdsState.h"
 #include "engine/services/DesktopRequests.h"
 #include "engine/services/Services.h"
@@ -321,6 +322,15 @@ void UiPainter::image(ImDrawList* dl, GLuint tex, const Rect& r, Color tint, flo
     dl->PopTextureID();
 }
 
+void UiPainter::buttonFace(ImDrawList* dl, const Rect& g, Color color, float alpha, float shade, float round, float k) {
+    ImVec2 p0(g.x, g.y), p1(g.x + g.width, g.y + g.height);
+    float drop = std::max(2.0f, g.height * 0.06f);
+    dl->AddRectFilled(ImVec2(p0.x, p0.y + drop), ImVec2(p1.x, p1.y + drop), rgba({0, 0, 0.04f, 0.35f}, alpha * color.a), round);
+    dl->AddRectFilled(p0, p1, rgba(color, alpha, shade), round);
+    dl->AddRectFilled(p0, ImVec2(p1.x, p0.y + g.height * 0.5f), rgba({1, 1, 1, 0.13f}, alpha * color.a), round, ImDrawFlags_RoundCornersTop);
+    dl->AddRect(p0, p1, rgba({1, 1, 1, 0.35f}, alpha * color.a), round, 0, std::max(1.0f, 2.5f * k));
+}
+
 void UiPainter::element(ImDrawList* dl, UIElement& ui, float screenH) {
     float alpha = ui.effectiveAlpha();
     if (alpha <= 0.001f) return;
@@ -353,17 +363,10 @@ void UiPainter::element(ImDrawList* dl, UIElement& ui, float screenH) {
             float shade = !ui.interactable ? 0.55f : (over && mouseHeld_) ? 0.78f : over ? 1.08f : 1.0f;
             float a = ui.interactable ? alpha : alpha * 0.6f;
             float round = std::min(g.width, g.height) * 0.3f;
-            ImVec2 p0(g.x, g.y), p1(g.x + g.width, g.y + g.height);
-            if (tex) {
+            if (tex)
                 image(dl, tex, g, {ui.color.r * shade, ui.color.g * shade, ui.color.b * shade, ui.color.a}, a, 1, 0, 0);
-            } else if (ui.color.a > 0) {
-                float drop = std::max(2.0f, g.height * 0.06f);
-                dl->AddRectFilled(ImVec2(p0.x, p0.y + drop), ImVec2(p1.x, p1.y + drop), rgba({0, 0, 0.04f, 0.35f}, a * ui.color.a), round);
-                dl->AddRectFilled(p0, p1, rgba(ui.color, a, shade), round);
-                dl->AddRectFilled(p0, ImVec2(p1.x, p0.y + g.height * 0.5f), rgba({1, 1, 1, 0.13f}, a * ui.color.a), round,
-                                  ImDrawFlags_RoundCornersTop);
-                dl->AddRect(p0, p1, rgba({1, 1, 1, 0.35f}, a * ui.color.a), round, 0, std::max(1.0f, 2.5f * k));
-            }
+            else if (ui.color.a > 0)
+                buttonFace(dl, g, ui.color, a, shade, round, k);
             ts.bold = true;
             text(dl, g, ui.text, ts, align, true, k, 6, a, true);
             break;
@@ -389,9 +392,18 @@ void UiPainter::guiItem(ImDrawList* dl, Game& game, const GuiItem& item) {
     float round = std::min(std::min(g.width, g.height) * 0.18f, minSize);
     int align = static_cast<int>(st.align);
     bool hasBackground = st.background || st.backgroundColor.a > 0;
-    if (hasBackground) {
-        GLuint tex = st.background ? textures_.get(st.background).id : 0;
-        image(dl, tex, g, st.background ? Color{1, 1, 1, 1} : st.backgroundColor, 1, 1, 0, 0);
+    bool over = g.contains(mouseGui_);
+    if (st.background) {
+        // A picture is tinted by the style's colour when it has one.
+        Color tint = st.backgroundColor.a > 0 ? st.backgroundColor : Color{1, 1, 1, 1};
+        image(dl, textures_.get(st.background).id, g, tint, 1, 1, 0, 0);
+    } else if (hasBackground && item.kind == "button") {
+        // A coloured GUI button looks like the retained UI's buttons.
+        float shade = over && mouseHeld_ ? 0.78f : over ? 1.08f : 1.0f;
+        buttonFace(dl, g, st.backgroundColor, 1, shade, std::min(g.width, g.height) * 0.3f, UI::scale());
+    } else if (hasBackground) {
+        float panelRound = std::min(std::min(g.width, g.height) * 0.12f, minSize * 0.8f);
+        dl->AddRectFilled(p0, p1, rgba(st.backgroundColor), panelRound);
     }
     if (item.kind == "box") {
         if (!hasBackground) {
@@ -401,7 +413,6 @@ void UiPainter::guiItem(ImDrawList* dl, Game& game, const GuiItem& item) {
         if (plain) align = static_cast<int>(TextAlign::UpperCenter);
     } else if (item.kind == "button") {
         if (!hasBackground) {
-            bool over = g.contains(mouseGui_);
             float shade = over && mouseHeld_ ? 0.78f : over ? 1.1f : 1.0f;
             dl->AddRectFilled(p0, p1, rgba({0.22f, 0.32f, 0.58f, 1}, 1, shade), round);
             dl->AddRectFilled(p0, ImVec2(p1.x, p0.y + g.height * 0.5f), rgba({1, 1, 1, 0.12f}), round, ImDrawFlags_RoundCornersTop);
@@ -520,16 +531,13 @@ void UiPainter::notice(ImDrawList* dl, Game& game) {
     double left = req.noticeUntil - game.realtime();
     if (req.notice.empty() || left <= 0) return;
     float alpha = static_cast<float>(std::min(1.0, left / 0.4));  // fades over its last moments
-    float s = std::min(screenW_, screenH_);
     float size = minGuiTextSize(game.screen().width, game.screen().height) * 1.15f;
     rich::Style st;
     st.size = size;
     float tw = std::min(measure(req.notice, st), screenW_ * 0.86f - size * 1.6f);
     float bw = tw + size * 1.6f, bh = size * 2.1f;
-    // Above the bottom banner strip when there is one.
-    AdsLayout l = adsLayout(game.services().ads->draw, game.screen().width, game.screen().height, game.screen().dpi);
-    float bottom = std::max(s * 0.12f, l.banner.y == 0 ? l.banner.height + s * 0.04f : 0.0f);
-    Rect r{(screenW_ - bw) / 2, screenH_ - bottom - bh, bw, bh};
+    // Above the bottom banner strip, and clear of every control.
+    Rect r = toGui(noticePlace(game, bw, bh), screenH_);
     dl->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), rgba({0.08f, 0.1f, 0.16f, 0.9f}, alpha), bh / 2);
     dl->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), rgba({1, 1, 1, 0.3f}, alpha), bh / 2, 0,
                 std::max(1.0f, size * 0.06f));

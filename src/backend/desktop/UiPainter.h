@@ -96,6 +96,8 @@ private:
     void element(ImDrawList* dl, UIElement& ui, float screenH);
     void guiItem(ImDrawList* dl, Game& game, const GuiItem& item);
     void image(ImDrawList* dl, GLuint tex, const Rect& r, Color tint, float alpha, float fill, int method, float rounding);
+    // The raised face of a coloured button: shadow, fill, top highlight and rim.
+    void buttonFace(ImDrawList* dl, const Rect& g, Color color, float alpha, float shade, float round, float k);
     // House ads (banner strip, interstitial card) and the short notice, above everything else.
     void houseAds(ImDrawList* dl, Game& game);
     void notice(ImDrawList* dl, Game& game);

@@ -105,7 +105,9 @@ AdsLayout adsLayout(const AdsDrawState& d, int width, int height, float dpi) {
     float w = static_cast<float>(width), h = static_cast<float>(height);
     float dp = (dpi > 0 ? dpi : 160) / 160;
     if (d.bannerVisible && d.bannerWidth > 0 && d.bannerHeight > 0) {
-        float k = std::min(dp, w / static_cast<float>(d.bannerWidth));
+        // Never more than a tenth of the screen's height: a landscape window
+        // with a phone's density would otherwise give it a fifth.
+        float k = std::min({dp, w / static_cast<float>(d.bannerWidth), 0.1f * h / static_cast<float>(d.bannerHeight)});
         float bw = static_cast<float>(d.bannerWidth) * k, bh = static_cast<float>(d.bannerHeight) * k;
         l.banner = {(w - bw) / 2, d.bannerPosition == Ads::AdPosition::Top ? h - bh : 0, bw, bh};
     }

@@ -62,7 +62,7 @@ bool clickInterstitialAction();
 // Where the house ads sit on a screen of width x height pixels at dpi dots
 // per inch, in screen pixels (origin bottom-left, as UI rects). The banner
 // strip is the standard banner (dp are pixels at 160 dpi, shrunk to fit the
-// width), centred at the bottom or top edge; the card covers the screen, with
+// width and to at most a tenth of the height), centred at the bottom or top edge; the card covers the screen, with
 // its panel in the middle, the call to action in the panel's lower part and
 // the close control in the top-right corner. Rects of what is not shown are
 // empty.
