@@ -10,13 +10,13 @@
 #include "TestGame.h"
 #include "common/ChristmasCalendar.h"
 #include "common/ShareSheet.h"
-#include "engine/services/DesktopRequests.h"
 #include "platform/Camera.h"
 #include "platform/Renderer.h"
 #include "tracker/MapLoader.h"
 #include "tracker/MapPictures.h"
 #include "tracker/NorthPoleMapLoader.h"
 #include "tracker/StaticMap.h"
+#include "engine/services/DesktopRequests.h"
 
 using namespace hv;
 
@@ -460,6 +460,7 @@ TEST(StaticMap, NoKeyNoComplaint) {
     EXPECT_EQ(url.rfind("http://maps.example/maps/api/staticmap?", 0), 0u);
     EXPECT_EQ(url.substr(url.size() - 5), "&key=");
     EXPECT_EQ(g.dump()["log"].dump().find("map.key"), std::string::npos);
+}
 
 // The share control itself shares once on every platform: on Android through
 // the map's own share, elsewhere through its second binding, which the

@@ -1,6 +1,6 @@
 #include "games/soccer/AimHighlight.h"
 
-#include "games/FootballScript.h"
+#include "games/soccer/FootballScript.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 
