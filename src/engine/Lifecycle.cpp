@@ -49,6 +49,7 @@ void Game::loadPending() {
     endScene();
     scene_ = std::move(next);
     levelLoadTime_ = time_;
+    input_.sceneStarted();
     Log::info("scene loaded: " + name);
     auto comps = liveComponents();
     for (auto& r : comps)
