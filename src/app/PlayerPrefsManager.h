@@ -25,7 +25,7 @@ public:
     };
     static Statics& S() { return statics<Statics>(); }
 
-    void start() override;
+    void awake() override;
 
     static void loadPlayerPrefs();
     static void savePlayerPrefs();
