@@ -2,6 +2,7 @@
 #include "games/BoyControls.h"
 #include "games/CharacterSelect.h"
 #include "games/DanceList.h"
+#include "games/DanceMusic.h"
 #include "games/DragAndDrop.h"
 #include "games/FootballScript.h"
 #include "games/MainMenuManager.h"
@@ -18,6 +19,7 @@ namespace hv {
 
 void registerGamesComponents(Registry& r) {
     addShootoutSounds();
+    addDanceMusic();
     HV_REGISTER(r, CharacterSelect);
     HV_REGISTER(r, FootballScript);
     HV_REGISTER(r, BoyControls);
