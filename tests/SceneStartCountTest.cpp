@@ -87,13 +87,17 @@ TEST(SceneStart, EachWorkshopGameStartsItsCountAtZeroWhateverTheComponentOrder) 
             test::TestGame g;
             if (order != Order::AsCommitted) g.opts.assetsDir = reorderedAssets(w.scene, order);
             g.start();
-            if (*w.storeKey) ASSERT_EQ(g.run(std::string("store set ") + w.storeKey + " 4"), "");
+            if (*w.storeKey) {
+                ASSERT_EQ(g.run(std::string("store set ") + w.storeKey + " 4"), "");
+            }
             w.count() = 4;
             ASSERT_EQ(g.run(std::string("load ") + w.scene + "\nframes 2"), "");
             ASSERT_EQ(g.game->activeSceneName(), w.scene);
             EXPECT_EQ(w.count(), 0);
             // The stored count stays as it was until the game saves.
-            if (*w.storeKey) EXPECT_EQ(Store::getInt(w.storeKey, 0), 4);
+            if (*w.storeKey) {
+                EXPECT_EQ(Store::getInt(w.storeKey, 0), 4);
+            }
         }
     }
 }
