@@ -9,10 +9,12 @@
 #include "app/PlayerPrefsManager.h"
 #include "common/SharedPause.h"
 #include "engine/animation/AnimationController.h"
+#include "engine/audio/Synth.h"
 #include "games/dance/DanceList.h"
 #include "games/dance/DanceTable.h"
 #include "games/dance/SantaDanceSceneManager.h"
 #include "platform/Animator.h"
+#include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Store.h"
 #include "platform/Time.h"
@@ -375,4 +377,64 @@ TEST(Dances, ANewDanceBlendsInFromThePoseSantaIsIn) {
     ASSERT_TRUE(curve);
     Quat want = quatFromEuler(curve->sample(std::fmod(t.g.find("Santa")->animator()->stateTime(), s->length())));
     EXPECT_GT(std::fabs(glm::dot(arm->transform().localRotation(), want)), 0.9999f);
+}
+
+TEST(DanceShow, NeverMoreThanTwoCornerButtonsAtOnce) {
+    // A player who taps each button after a while, sometimes at once and
+    // sometimes just before it would go, so the hides of tapped corners
+    // still come due while new buttons are up.
+    int mostSeen = 0;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        DanceShow t(seed);
+        std::map<std::string, int> upSince;
+        const double waits[] = {0.4, 2.6, 1.2, 2.9, 0.7, 2.2, 1.8, 0.5, 2.8, 1.0};
+        int taps = 0;
+        for (int frame = 0; frame < 60 * 60 && !t.S().danceON; ++frame) {
+            auto up = t.visibleCorners();
+            ASSERT_LE(up.size(), 2u) << "at frame " << frame;
+            mostSeen = std::max(mostSeen, static_cast<int>(up.size()));
+            for (auto& c : up) upSince.try_emplace(c, frame);
+            std::erase_if(upSince, [&](auto& e) { return std::find(up.begin(), up.end(), e.first) == up.end(); });
+            std::string due;
+            for (auto& [c, since] : upSince)
+                if (frame - since >= static_cast<int>(waits[(taps + seed) % 10] * 60)) due = c;
+            if (!due.empty()) {
+                ASSERT_EQ(t.g.run("press " + due + "\nframes 1"), "");
+                upSince.erase(due);
+                ++taps;
+            } else {
+                t.g.frames(1);
+            }
+        }
+        EXPECT_TRUE(t.S().danceON);
+    }
+    EXPECT_EQ(mostSeen, 2) << "now and then two are up";
+}
+
+TEST(DanceShow, TheMusicIsWholePiecesThatLoopThroughTheShow) {
+    registerGameComponents(registry());
+    DanceShow t;
+    auto sources = t.g.find("DanceManager")->audioSources();
+    ASSERT_GE(sources.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(sources[i]->clip);
+        EXPECT_TRUE(sources[i]->loop);
+        auto clip = Synth::clip(sources[i]->clip);
+        EXPECT_TRUE(Synth::known(sources[i]->clip)) << "its own piece, not a stand-in";
+        EXPECT_GE(clip->seconds(), 45.0);
+        // Music all the way through: no second of it is near silence.
+        const size_t second = static_cast<size_t>(clip->rate);
+        for (size_t at = 0; at + second <= clip->samples.size(); at += second / 2) {
+            double sum = 0;
+            for (size_t k = at; k < at + second; ++k) sum += static_cast<double>(clip->samples[k]) * clip->samples[k];
+            ASSERT_GT(std::sqrt(sum / static_cast<double>(second)), 0.03) << "quiet at " << static_cast<double>(at) / clip->rate << " s";
+        }
+    }
+    // One track is playing and still plays long after the warm-up.
+    t.warmUp();
+    ASSERT_EQ(t.g.run("seconds 150"), "");
+    int playing = 0;
+    for (int i = 0; i < 3; ++i) playing += sources[i]->isPlaying();
+    EXPECT_EQ(playing, 1);
 }

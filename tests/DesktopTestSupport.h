@@ -45,7 +45,8 @@ private:
 // Xvfb on a display number it picks itself; empty display() when it failed.
 class XServer {
 public:
-    XServer();
+    // screen: WIDTHxHEIGHTxDEPTH
+    explicit XServer(const std::string& screen = "1280x1024x24");
     ~XServer();
     const std::string& display() const { return display_; }
 

@@ -706,6 +706,34 @@ TEST_F(DesktopWindow, CullingLeavesEveryScenesPictureAsItWas) {
     Time::setTimeScale(1);
 }
 
+TEST_F(DesktopWindow, ASpotlitPickInTheVillageLeavesTheSnowFieldAsItWas) {
+    DesktopSession& s = open();
+    s.game().requestLoad("northpolemenu");
+    frames(200);  // the lamps' glow is over
+    Game& g = s.game();
+    std::string before = g.options().dataDir + "/village.png", after = g.options().dataDir + "/picked.png";
+    ASSERT_EQ(s.backend().saveFrame(g, before, 1), "");
+    // A click on the igloos, as a player picks them: their spotlight comes on.
+    Vec3 p = Camera::main()->worldToScreenPoint(g.findAnyByPath("Igloos")->transform().position());
+    int x = static_cast<int>(p.x), y = g.screen().height - static_cast<int>(p.y);
+    mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    frames(1);
+    mouse(SDL_MOUSEBUTTONUP, x, y);
+    frames(3);
+    ASSERT_TRUE(g.findAnyByPath("Igloos/Spot Light")->activeInHierarchy());
+    ASSERT_EQ(s.backend().saveFrame(g, after, 1), "");
+    desktoptest::Image a, b;
+    ASSERT_TRUE(a.load(before));
+    ASSERT_TRUE(b.load(after));
+    // Snow on either side, away from the igloos and their ring of light.
+    for (Rect r : {Rect{20, 600, 60, 60}, Rect{460, 600, 60, 60}, Rect{20, 480, 40, 40}}) {
+        Color c0 = a.mean(r), c1 = b.mean(r);
+        EXPECT_NEAR(c1.r, c0.r, 0.05f) << r.x << "," << r.y;
+        EXPECT_NEAR(c1.g, c0.g, 0.05f) << r.x << "," << r.y;
+        EXPECT_NEAR(c1.b, c0.b, 0.05f) << r.x << "," << r.y;
+    }
+}
+
 TEST_F(DesktopWindow, ClosingTheWindowQuits) {
     DesktopSession& s = open();
     SDL_Event e{};

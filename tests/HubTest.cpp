@@ -85,14 +85,22 @@ TEST(Hub, MutingHereMutesEveryScene) {
     EXPECT_EQ(AudioListener::volume(), 0.0f);
     EXPECT_TRUE(t.active("Canvas/turnSoundOnButton"));
     EXPECT_FALSE(t.active("Canvas/turnSoundOffButton"));
-    ASSERT_EQ(t.g.run("load danceScene\nframes 2"), "");
-    EXPECT_EQ(AudioListener::volume(), 0.0f);
-    ASSERT_EQ(t.g.run("load menuScene\nframes 1"), "");
-    // Every visit shows the sound-off button, whatever the volume.
-    EXPECT_TRUE(t.active("Canvas/turnSoundOffButton"));
-    ASSERT_EQ(t.g.run("press turnSoundOffButton\nframes 1\npress turnSoundOnButton\nframes 1"), "");
+    for (const char* away : {"danceScene", "packingGiftsScene", "craneScene"}) {
+        SCOPED_TRACE(away);
+        ASSERT_EQ(t.g.run("load " + std::string(away) + "\nframes 2"), "");
+        EXPECT_EQ(AudioListener::volume(), 0.0f);
+        // Back in the hub, the buttons show the sound still off.
+        ASSERT_EQ(t.g.run("load menuScene\nframes 1"), "");
+        EXPECT_TRUE(t.active("Canvas/turnSoundOnButton"));
+        EXPECT_FALSE(t.active("Canvas/turnSoundOffButton"));
+    }
+    // One press turns it on again.
+    ASSERT_EQ(t.g.run("press turnSoundOnButton\nframes 1"), "");
     EXPECT_EQ(AudioListener::volume(), 1.0f);
     EXPECT_EQ(t.clicks(), 1);
+    ASSERT_EQ(t.g.run("load danceScene\nframes 2\nload menuScene\nframes 1"), "");
+    EXPECT_TRUE(t.active("Canvas/turnSoundOffButton"));
+    EXPECT_FALSE(t.active("Canvas/turnSoundOnButton"));
 }
 
 TEST(Hub, TheLevelsPictureComesUpAndGoesAway) {

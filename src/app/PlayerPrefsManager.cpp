@@ -13,7 +13,10 @@ void loadFlag(const char* key, bool& flag) {
 }
 }  // namespace
 
-void PlayerPrefsManager::start() {
+// Read when the scene is built, before any component's scene start: each
+// workshop game sets its own count to 0 at its start, whichever order the
+// scene lists the two components in.
+void PlayerPrefsManager::awake() {
     loadPlayerPrefs();
     auto& s = S();
     Log::info("PlayerPrefsManager loaded: packed " + std::to_string(s.packedGiftsCount) + ", wrapped " +

@@ -38,7 +38,7 @@ public:
     static void setChain(std::vector<ChainLink> links);
     static const std::vector<ChainLink>& chain();
 
-    void start() override;
+    void awake() override;
 
     static void loadPlayerPrefs();
     static void savePlayerPrefs();

@@ -20,6 +20,8 @@ public:
     virtual void audioPlay(AudioSource&) {}
     virtual void audioStop(AudioSource&) {}
     virtual void orientationChanged(Game&) {}
+    // A scene started without setting an orientation: it takes either.
+    virtual void orientationFree(Game&) {}
 };
 
 }  // namespace hv

@@ -86,6 +86,7 @@ std::string Game::setting(const std::string& key) const {
 
 void Game::setOrientation(Orientation o) {
     orientation_ = o;
+    orientationSet_ = true;
     bool landscape = o == Orientation::LandscapeLeft || o == Orientation::LandscapeRight;
     auto& s = opts_.screen;
     if (landscape != (s.width > s.height)) std::swap(s.width, s.height);

@@ -126,6 +126,8 @@ public:
     ScreenSpec& screen() { return opts_.screen; }
     Orientation orientation() const { return orientation_; }
     void setOrientation(Orientation o);
+    // The screen was turned from outside (the window): only the record changes.
+    void noteOrientation(Orientation o) { orientation_ = o; }
     bool neverSleep = false;
     float listenerVolume = 1;
     Ref<GameObject> selectedUI;
@@ -178,6 +180,7 @@ private:
     bool quitDispatched_ = false;
     bool destroyedThisFrame_ = false;
     Orientation orientation_ = Orientation::Portrait;
+    bool orientationSet_ = false;  // by the scene starting now
     LocalTime clockStart_{};
     double clockStartRealtime_ = 0;
     bool systemClock_ = true;

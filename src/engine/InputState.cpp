@@ -66,6 +66,8 @@ void InputState::beginFrame() {
         pendingMouse_.pop_front();
     }
 
+    // A stale key's release is the end of it: reported to no scene.
+    for (auto& [k, n] : up_) stale_.erase(k);
     down_.clear();
     up_.clear();
     std::map<Key, bool> seen;
@@ -83,6 +85,10 @@ void InputState::beginFrame() {
             held_.erase(k);
         }
     }
+}
+
+void InputState::sceneStarted() {
+    for (auto& [k, n] : held_) stale_[k] = 1;
 }
 
 // The mouse follows the first finger, as on a phone.

@@ -28,9 +28,13 @@ public:
     bool mouseDown(int b) const;
     bool mouseUp(int b) const;
     Vec2 mousePosition() const;
-    bool keyHeld(Key k) const { return held_.count(k) > 0; }
-    bool keyDown(Key k) const { return down_.count(k) > 0; }
-    bool keyUp(Key k) const { return up_.count(k) > 0; }
+    bool keyHeld(Key k) const { return held_.count(k) > 0 && !stale_.count(k); }
+    bool keyDown(Key k) const { return down_.count(k) > 0 && !stale_.count(k); }
+    bool keyUp(Key k) const { return up_.count(k) > 0 && !stale_.count(k); }
+    // A new scene has started: the keys held now belong to the scene before
+    // it (the back key that left it), so this one sees them only once they
+    // have been released and pressed again.
+    void sceneStarted();
 
 private:
     struct Finger {
@@ -58,6 +62,7 @@ private:
     bool rawUp_[3] = {false, false, false};
     Vec2 rawPos_{0};
     std::map<Key, int> held_, down_, up_;
+    std::map<Key, int> stale_;  // held since before the scene started
 };
 
 }  // namespace hv

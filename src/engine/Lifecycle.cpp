@@ -1,6 +1,7 @@
 // Scenes and objects coming and going: loading a requested scene (the old
 // one ends first), awake and start of components, instantiating templates,
 // destroying objects and sweeping them at the end of the frame, and the quit.
+#include "engine/Backend.h"
 #include "engine/Game.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/SceneLoader.h"
@@ -49,7 +50,9 @@ void Game::loadPending() {
     endScene();
     scene_ = std::move(next);
     levelLoadTime_ = time_;
+    input_.sceneStarted();
     Log::info("scene loaded: " + name);
+    orientationSet_ = false;
     auto comps = liveComponents();
     for (auto& r : comps)
         if (auto* c = r.get(); c && !c->awakened) {
@@ -57,6 +60,7 @@ void Game::loadPending() {
             c->awake();
         }
     runStarts(liveComponents());
+    if (!orientationSet_ && backend_) backend_->orientationFree(*this);
     forEachObject(
         [](GameObject& o) {
             for (auto* a : o.audioSources())

@@ -423,7 +423,9 @@ def dance_scene():
         dance_floor(),
         jointed_santa(),
         dance_canvas(),
-        obj(MANAGER, audio=["jingle1", "jingle2", "jingle3", "click", "wrong"], components=[
+        # The three pieces loop: the show lasts as long as the player watches.
+        obj(MANAGER, audio=[{"clip": c, "loop": True} for c in ("danceBoogie", "danceSalsa", "danceDisco")] + ["click", "wrong"],
+            components=[
             comp("SantaDanceSceneManager", loadingBar="Canvas/LoadingBar", loadingText="Canvas/LoadingText",
                  ScrollViewBGPanel="Canvas/ScrollViewBGPanel", topLeftButton="Canvas/TopLeftButton",
                  topRightButton="Canvas/TopRightButton", buttomLeftButton="Canvas/ButtomLeftButton",

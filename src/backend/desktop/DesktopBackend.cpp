@@ -393,28 +393,78 @@ void DesktopBackend::audioPlay(AudioSource& s) {
 
 void DesktopBackend::audioStop(AudioSource& s) { mixer_->stop({s.gameObject().id(), s.index()}); }
 
+namespace {
+// The part of the display a window may use, less its frame.
+bool usableArea(SDL_Window* w, SDL_Rect& out) {
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &out) != 0 || out.w <= 0 || out.h <= 0) return false;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) == 0) {
+        out.x += left, out.y += top;
+        out.w = std::max(1, out.w - left - right), out.h = std::max(1, out.h - top - bottom);
+    }
+    return true;
+}
+
+// Keeps the window inside the area, as far as it fits.
+void keepOn(SDL_Window* w, const SDL_Rect& area) {
+    int x = 0, y = 0, ww = 0, wh = 0;
+    SDL_GetWindowPosition(w, &x, &y);
+    SDL_GetWindowSize(w, &ww, &wh);
+    int nx = std::max(area.x, std::min(x, area.x + area.w - ww));
+    int ny = std::max(area.y, std::min(y, area.y + area.h - wh));
+    if (nx != x || ny != y) SDL_SetWindowPosition(w, nx, ny);
+}
+}  // namespace
+
+void DesktopBackend::shapeWindow(Game& game, int w, int h, bool fit) {
+    SDL_Rect area;
+    bool haveArea = usableArea(window_, area);
+    if (fit && haveArea && (w > area.w || h > area.h)) {
+        // Turned, it would not fit: smaller, same shape.
+        float k = std::min(static_cast<float>(area.w) / static_cast<float>(w), static_cast<float>(area.h) / static_cast<float>(h));
+        w = std::max(1, static_cast<int>(static_cast<float>(w) * k));
+        h = std::max(1, static_cast<int>(static_cast<float>(h) * k));
+    }
+    SDL_SetWindowSize(window_, w, h);
+    if (haveArea) keepOn(window_, area);
+    syncScreen(game);
+    Log::info("window: " + std::to_string(game.screen().width) + "x" + std::to_string(game.screen().height) + " for the new orientation");
+}
+
 void DesktopBackend::orientationChanged(Game& game) {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    float sx = dw > 0 ? static_cast<float>(ww) / static_cast<float>(dw) : 1,
-          sy = dh > 0 ? static_cast<float>(wh) / static_cast<float>(dh) : 1;
     auto& s = game.screen();
     if (s.width == dw && s.height == dh) return;
-    SDL_SetWindowSize(window_, static_cast<int>(static_cast<float>(s.width) * sx + 0.5f),
-                      static_cast<int>(static_cast<float>(s.height) * sy + 0.5f));
-    // A portrait window turned on the spot can stick out past the display's edge: keep it on the display.
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) == 0) {
-        int x = 0, y = 0, w = 0, h = 0;
-        SDL_GetWindowPosition(window_, &x, &y);
-        SDL_GetWindowSize(window_, &w, &h);
-        int nx = std::max(usable.x, std::min(x, usable.x + usable.w - w));
-        int ny = std::max(usable.y, std::min(y, usable.y + usable.h - h));
-        if (nx != x || ny != y) SDL_SetWindowPosition(window_, nx, ny);
+    bool landscape = s.width > s.height;
+    if (!turned_) {
+        // The shape the player gave the window, to come back to.
+        playerSize_ = {ww, wh};
+        SDL_GetWindowPosition(window_, &playerPos_.first, &playerPos_.second);
     }
-    syncScreen(game);
-    Log::info("window: " + std::to_string(game.screen().width) + "x" + std::to_string(game.screen().height) + " for the new orientation");
+    if (landscape == (playerSize_.first > playerSize_.second)) {
+        restorePlayerShape(game);
+        return;
+    }
+    turned_ = true;
+    shapeWindow(game, playerSize_.second, playerSize_.first, true);
+}
+
+void DesktopBackend::restorePlayerShape(Game& game) {
+    turned_ = false;
+    SDL_SetWindowPosition(window_, playerPos_.first, playerPos_.second);
+    shapeWindow(game, playerSize_.first, playerSize_.second, false);
+}
+
+void DesktopBackend::orientationFree(Game& game) {
+    if (!turned_) return;
+    restorePlayerShape(game);
+    auto& s = game.screen();
+    bool landscape = s.width > s.height;
+    Orientation now = game.orientation();
+    bool wasLandscape = now == Orientation::LandscapeLeft || now == Orientation::LandscapeRight;
+    if (landscape != wasLandscape) game.noteOrientation(landscape ? Orientation::LandscapeLeft : Orientation::Portrait);
 }
 
 }  // namespace hv

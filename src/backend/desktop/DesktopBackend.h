@@ -49,7 +49,11 @@ public:
     void openURL(const std::string& url) override;
     void audioPlay(AudioSource& source) override;
     void audioStop(AudioSource& source) override;
+    // A scene that fixes the orientation turns the window, scaled down to fit
+    // the display and kept on it; one that takes either gives the window back
+    // the shape the player left it in.
     void orientationChanged(Game& game) override;
+    void orientationFree(Game& game) override;
 
     // Draws the current state offscreen at superSize times the screen and
     // writes a PNG (or JPEG for .jpg/.jpeg); empty on success, else why not.
@@ -74,6 +78,8 @@ private:
     Vec2 toScreen(Game& game, float windowX, float windowY) const;
     void flushMoves(Game& game);
     bool pressedAControl(Game& game);
+    void shapeWindow(Game& game, int width, int height, bool fit);
+    void restorePlayerShape(Game& game);
     void draw(Game& game, int width, int height, float dt);
     // Draws into the window unless the frame is the one it shows; whether it drew.
     bool drawIfChanged(Game& game, int width, int height, float dt);
@@ -103,6 +109,8 @@ private:
     const Scene* warmScene_ = nullptr;
     int quietFrames_ = 0;
     bool warmedUp_ = false;
+    bool turned_ = false;  // the game turned the window from the player's shape
+    std::pair<int, int> playerSize_{0, 0}, playerPos_{0, 0};
 };
 
 }  // namespace hv

@@ -18,6 +18,19 @@ namespace hv {
 
 namespace {
 
+// The spacing of the grid a flat shape's faces are split into when a light
+// can pool on them (Meshes.cpp: boxes and quads four by four, the plane forty
+// by forty over its ten units); 0 for round shapes.
+float faceGrid(Shape shape, const glm::mat4& model) {
+    float a = glm::length(Vec3(model[0])), b = glm::length(Vec3(model[1])), c = glm::length(Vec3(model[2]));
+    switch (shape) {
+        case Shape::Box: return std::max({a, b, c}) / 4;
+        case Shape::Plane: return 10 * std::max(a, c) / 40;
+        case Shape::Quad: return std::max(a, b) / 4;
+        default: return 0;
+    }
+}
+
 const char* kUniforms = R"(uniform vec3 uAmbient;
 uniform vec4 uLightPos[8];    // xyz, type (0 directional, 1 point, 2 spot)
 uniform vec4 uLightDir[8];    // xyz, cosine of the spot's half angle
@@ -450,6 +463,15 @@ std::vector<SceneRenderer::Base> SceneRenderer::objectBases(const std::vector<Ga
                 if (lightTypes_[i] != 'D') {
                     Vec3 lpos(lp_[i * 4], lp_[i * 4 + 1], lp_[i * 4 + 2]);
                     if (glm::distance(lpos, centre) >= lc_[i * 4 + 3] + reach) continue;
+                    // Lit per vertex, a pool narrower than the face's grid
+                    // would light whole faces from the one vertex it falls on
+                    // (a spotlight on a vast snow field turned all of it
+                    // white): such a face is left out of that light.
+                    if (float grid = faceGrid(r.shape, model); grid > 0) {
+                        float c = std::max(ld_[i * 4 + 3], 0.05f);
+                        float across = 2 * lc_[i * 4 + 3] * (lightTypes_[i] == 'S' ? std::sqrt(std::max(0.0f, 1 - c * c)) / c : 1.0f);
+                        if (grid > 2 * across) continue;
+                    }
                     pooled = true;
                 }
                 mask |= 1u << i;

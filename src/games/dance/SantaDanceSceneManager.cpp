@@ -57,7 +57,9 @@ void SantaDanceSceneManager::update() {
         playState(ScrollViewBGPanel, "Dance List popup Animation");
         show(zoomButton, true);
     }
-    if (s.goForNextButton) {
+    // A hide still due for a tapped corner also calls for a button; with two
+    // up already, the next waits until one of them goes.
+    if (s.goForNextButton && cornersShown() < 2) {
         s.goForNextButton = false;
         switch (randomNumber) {
             case 0: show(topLeftButton, true), invoke("turnOffTopLeftButton", 3); break;
@@ -69,6 +71,13 @@ void SantaDanceSceneManager::update() {
     }
     // Once the show runs this component has nothing left to do each frame.
     if (s.danceON) setEnabled(false);
+}
+
+int SantaDanceSceneManager::cornersShown() {
+    int n = 0;
+    for (auto* o : {&topLeftButton, &topRightButton, &buttomLeftButton, &buttomRightButton})
+        if (*o && (*o)->activeSelf()) ++n;
+    return n;
 }
 
 void SantaDanceSceneManager::buttonClick() {

@@ -55,6 +55,8 @@ public:
 private:
     void sound(size_t i);
     void hideCorner(Ref<GameObject>& button);
+    // Corner buttons up now.
+    int cornersShown();
 };
 
 }  // namespace hv

@@ -35,7 +35,10 @@ void MainMenuManager::start() {
     Stockings = Objects::find("Stockings");
     backToMenuButton = Objects::find("backToMenuButton");
     show(backToMenuButton, false);
-    show(turnSoundOnButton, false);
+    // The volume outlives the scene: the sound buttons show what it is now.
+    bool muted = AudioListener::volume() <= 0;
+    show(turnSoundOnButton, muted);
+    show(turnSoundOffButton, !muted);
     show(LevelsImage, false);
     show(LoadingPanel, false);
     S().SOUNDS = gameObject().audioSources();
