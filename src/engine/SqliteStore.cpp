@@ -390,8 +390,7 @@ bool SqliteStore::openWriter() {
     }
     if (rc == SQLITE_OK) {
         // A new file's table is a commit of its own.
-        if (!syncer_) syncer_ = std::make_unique<Syncer>(path_);
-        syncer_->poke();
+        checkpointSoon();
     }
     if (rc != SQLITE_OK) {
         std::string detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -407,6 +406,14 @@ bool SqliteStore::openWriter() {
 void SqliteStore::closeWriter() {
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+}
+
+void SqliteStore::checkpointSoon() {
+#ifndef __EMSCRIPTEN__
+    if (!syncer_) syncer_ = std::make_unique<Syncer>(path_);
+    syncer_->poke();
+#endif
+    // The page has no threads: the browser's file system is saved as a whole after commits instead.
 }
 
 bool SqliteStore::commitPending() {
@@ -452,11 +459,7 @@ bool SqliteStore::commitPending() {
         } else {
             pending_.clear();
             ++commits_;
-#ifndef __EMSCRIPTEN__
-            // The page has no threads: the browser's file system is saved as a whole after commits instead.
-            if (!syncer_) syncer_ = std::make_unique<Syncer>(path_);
-            syncer_->poke();
-#endif
+            checkpointSoon();
         }
     }
     if (!ok) {

@@ -83,6 +83,8 @@ private:
     double now_ = 0;
     double nextRetry_ = 0;
     struct Syncer;
+    // Hands the file to the background checkpoint shortly after commits.
+    void checkpointSoon();
     std::unique_ptr<Syncer> syncer_;  // started by the first commit
 };
 
