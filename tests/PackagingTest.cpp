@@ -102,6 +102,9 @@ TEST(Package, InstalledTreeHoldsWhatADesktopAndAPackagerLookFor) {
 // build folder is compiled in (the build tree's fallback is a file beside the
 // built binary, never installed).
 TEST(Package, InstalledBinariesNameNoSourceOrBuildFolder) {
+#ifdef HV_FILE_NAMES_IN_CODE
+    GTEST_SKIP() << "a sanitizer or debug build names its source files in its checks";
+#endif
     std::string base = hv::test::freshDir();
     std::string prefix = installed(base);
     std::vector<std::string> files = {prefix + "/bin/hollyvane"};
@@ -193,28 +196,31 @@ TEST(GameLog, SecondCopyOnTheSameStoreSaysSoAndBothPlay) {
     std::string game = "'" HV_BINARY "' --headless --seed 1 --clock 2026-12-23T10:00:00 --data-dir '" + base + "/data'";
     // The first copy waits for the rest of its script on its standard input.
     int firstRc = -1;
-    std::thread first([&] { firstRc = run("(cat '" + base + "/s.txt'; sleep 4) | " + game + " --script - > '" + base + "/first.json' 2>&1"); });
+    std::thread first([&] { firstRc = run("(cat '" + base + "/s.txt'; sleep 4) | " + game + " --script - > '" + base + "/first.json' 2> '" + base + "/first.err'"); });
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (readAll(base + "/data/hollyvane.lock").empty() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::string firstPid = readAll(base + "/data/hollyvane.lock");
-    int secondRc = run(game + " --script '" + base + "/s.txt' > '" + base + "/second.json' 2>&1");
+    int secondRc = run(game + " --script '" + base + "/s.txt' > '" + base + "/second.json' 2> '" + base + "/second.err'");
     first.join();
     ASSERT_FALSE(firstPid.empty());
-    EXPECT_EQ(firstRc, 0) << readAll(base + "/first.json");
-    EXPECT_EQ(secondRc, 0) << readAll(base + "/second.json");
+    EXPECT_EQ(firstRc, 0) << readAll(base + "/first.err");
+    EXPECT_EQ(secondRc, 0) << readAll(base + "/second.err");
     for (auto* f : {"/first.json", "/second.json"}) {
         auto dump = nlohmann::json::parse(readAll(base + f), nullptr, false);
-        EXPECT_EQ(dump.is_object() ? dump["scene"] : nlohmann::json(), "countdown") << f;
+        EXPECT_EQ(dump.is_object() ? dump["scene"] : nlohmann::json(), "countdown") << f << ": " << readAll(base + f).substr(0, 400);
     }
     std::string log = readAll(base + "/data/hollyvane.log");
     std::string said = "another copy of the game (pid " + firstPid.substr(0, firstPid.find('\n')) + ") is running with this store";
     size_t at = log.find(said);
     ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_EQ(log.find("another copy", at + 1), std::string::npos) << "only the second copy says it";
+    // (The store may also find the file busy for a moment and say so: a
+    // line of its own.)
+    const std::string running = ") is running with this store";
+    EXPECT_EQ(log.find(running, at + said.size()), std::string::npos) << "only the second copy says it\n" << log;
     // A later copy, alone again, says nothing of it.
     ASSERT_EQ(run(game + " --script '" + base + "/s.txt' > /dev/null 2>&1"), 0);
-    EXPECT_EQ(readAll(base + "/data/hollyvane.log").find("another copy", at + 1), std::string::npos);
+    EXPECT_EQ(readAll(base + "/data/hollyvane.log").find(running, at + said.size()), std::string::npos);
 }
 
 // A packager's configuration without the tests looks up none of the test,
