@@ -2,7 +2,10 @@
 // delivery across threads, the house-ad layer and the Android bridge.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -146,6 +149,28 @@ TEST(Device, IdentifierIsStableInItsDataFolderAndSettingsOverride) {
     g.opts.settings["device.id"] = "fixed-id";
     g.start();
     EXPECT_EQ(Device::uniqueIdentifier(), "fixed-id");
+}
+
+TEST(Device, SomethingOtherThanAFileAtTheIdLeavesItAloneAndDoesNotBlock) {
+    // A pipe would block the open until a writer came; a folder cannot be read.
+    for (const char* name : {"device-id", "device-id.tmp"}) {
+        for (bool pipe : {true, false}) {
+            std::string dir = test::freshDir();
+            std::string at = dir + "/" + name;
+            if (pipe)
+                ASSERT_EQ(mkfifo(at.c_str(), 0600), 0);
+            else
+                std::filesystem::create_directory(at);
+            test::TestGame g("", 1, dir);
+            g.start();
+            std::string id = Device::uniqueIdentifier();
+            EXPECT_EQ(id.size(), 32u) << name;
+            EXPECT_EQ(Device::uniqueIdentifier(), id) << "one id for the run";
+            struct stat st {};
+            ASSERT_EQ(lstat(at.c_str(), &st), 0);
+            EXPECT_EQ(pipe ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode), true) << name << " was moved";
+        }
+    }
 }
 
 TEST(Push, TokensReachHandlersOnTheMainLoopOnlyWhileSubscribed) {

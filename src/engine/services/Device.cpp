@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 
+#include "engine/FileKind.h"
 #include "engine/Game.h"
 #include "engine/services/Device.h"
 #include "engine/services/Services.h"
@@ -41,7 +42,17 @@ uint64_t mix(uint64_t& s) {
 
 std::string loadOrCreateDeviceId(const std::string& dataDir, std::optional<uint64_t> seed) {
     std::string path = dataDir + "/device-id";
-    {
+    // A pipe there would block the start until someone wrote to it; whatever
+    // stands there is left alone and this run gets an id of its own.
+    bool keep = true;
+    for (const std::string& p : {path, path + ".tmp"}) {
+        std::string inTheWay = notAFile(p);
+        if (inTheWay.empty()) continue;
+        Log::error("device id: " + p + " is " + inTheWay + ", not a file: the id lasts this run only");
+        keep = false;
+        break;
+    }
+    if (keep) {
         std::ifstream in(path);
         std::string s;
         if (in && std::getline(in, s) && validId(trim(s))) return trim(s);
@@ -59,6 +70,7 @@ std::string loadOrCreateDeviceId(const std::string& dataDir, std::optional<uint6
         uint64_t v = mix(state);
         for (int i = 0; i < 16 && id.size() < kIdLength; ++i, v >>= 4) id += hex[v & 15];
     }
+    if (!keep) return id;
     // Written whole, then renamed, so a crash never leaves half an id.
     std::string tmp = path + ".tmp";
     {
