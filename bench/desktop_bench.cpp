@@ -7,7 +7,7 @@
 //     any drawing adds);
 //   - for every scene of the scene list: CPU per frame (all of llvmpipe's
 //     threads) on all cores, for every frame and for frames whose picture
-//     does not change; wall per frame pinned to 2 cores (taskset -c 0,1,
+//     does not change; wall per frame pinned to 2 cores (0,1 or HV_BENCH_CORES,
 //     LP_NUM_THREADS=2) and the CPU per frame there; the longest frame of the switch into the scene
 //     (the map's arrival included: map screens settle 600 frames longer);
 //     peak RSS. A fresh process each.
@@ -239,6 +239,26 @@ int childFrames(const char* scene, int settle, int frames) {
 
 // ---- parent ----
 
+// The two cores pinned runs use: HV_BENCH_CORES=a,b (0,1 when unset), so
+// that measurements on a shared machine keep to their own cores.
+std::vector<int> benchCores() {
+    if (const char* v = std::getenv("HV_BENCH_CORES")) {
+        int a = -1, b = -1;
+        char extra = 0;
+        if (std::sscanf(v, "%d,%d%c", &a, &b, &extra) == 2 && a >= 0 && b >= 0 && a < CPU_SETSIZE && b < CPU_SETSIZE) return {a, b};
+        std::fprintf(stderr, "bench_desktop: HV_BENCH_CORES=%s is not two cores like 2,3; using 0,1\n", v);
+    }
+    return {0, 1};
+}
+
+void pinToBenchCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int c : benchCores()) CPU_SET(c, &set);
+    sched_setaffinity(0, sizeof set, &set);
+    setenv("LP_NUM_THREADS", "2", 1);
+}
+
 struct Env {
     std::map<std::string, std::string> vars;
     bool twoCores = false;
@@ -253,14 +273,7 @@ std::vector<double> spawn(const char* self, const std::vector<std::string>& args
         dup2(fds[1], 1);
         close(fds[0]);
         for (auto& [k, v] : env.vars) setenv(k.c_str(), v.c_str(), 1);
-        if (env.twoCores) {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            CPU_SET(0, &set);
-            CPU_SET(1, &set);
-            sched_setaffinity(0, sizeof set, &set);
-            setenv("LP_NUM_THREADS", "2", 1);
-        }
+        if (env.twoCores) pinToBenchCores();
         std::vector<char*> argv{const_cast<char*>(self)};
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -306,14 +319,7 @@ Outside runOutside(const std::vector<std::string>& args, const Env& env, double 
         int null = open("/dev/null", O_WRONLY);
         if (null >= 0) dup2(null, 2);
         for (auto& [k, v] : env.vars) setenv(k.c_str(), v.c_str(), 1);
-        if (env.twoCores) {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            CPU_SET(0, &set);
-            CPU_SET(1, &set);
-            sched_setaffinity(0, sizeof set, &set);
-            setenv("LP_NUM_THREADS", "2", 1);
-        }
+        if (env.twoCores) pinToBenchCores();
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

@@ -60,7 +60,8 @@ TEST(DesktopEndToEnd, ScriptDrivesTheWindowAndSavesWhatItShows) {
 }
 
 // The window leaves its libraries to the exit, but only after the store is
-// committed and closed (a closed store leaves no write-ahead log behind).
+// committed and closed (a closed store leaves its write-ahead log empty:
+// every write is in the file itself).
 TEST(DesktopEndToEnd, AScriptShowsTheFramesItRunsAndItsWritesOutliveTheExit) {
     if (!windowBuilt()) GTEST_SKIP() << "built without the window";
     struct Case {
@@ -83,7 +84,8 @@ TEST(DesktopEndToEnd, AScriptShowsTheFramesItRunsAndItsWritesOutliveTheExit) {
         ASSERT_EQ(game.wait(60), 0) << readFile(dir + "/out.txt");
         std::string log = readFile(dir + "/data/hollyvane.log");
         EXPECT_NE(log.find(c.shown), std::string::npos) << log;
-        EXPECT_FALSE(fs::exists(dir + "/data/progress.sqlite-wal"));
+        std::string wal = dir + "/data/progress.sqlite-wal";
+        EXPECT_TRUE(!fs::exists(wal) || fs::file_size(wal) == 0) << fs::file_size(wal);
         SqliteStore store(dir + "/data/progress.sqlite");
         ASSERT_TRUE(store.get("benchKey"));
         EXPECT_EQ(std::get<int32_t>(*store.get("benchKey")), 7);

@@ -197,6 +197,41 @@ TEST(Store, CommitsReachTheFileItselfWhileItStaysOpen) {
     EXPECT_TRUE(inFileAlone());
 }
 
+// Closing leaves the log and its index beside the store (deleting them waits
+// on the file system), but never a log with anything in it: a store file put
+// back by hand while the game is closed is read as it is, whether the game
+// closed right after its last commits or after they were checkpointed.
+TEST(Store, AStoreFilePutBackByHandIsReadAsItIsNotThroughAnOldLog) {
+    for (bool settled : {false, true}) {
+        SCOPED_TRACE(settled ? "closed after the checkpoint" : "closed right after the commits");
+        std::string dir = test::freshDir();
+        std::string path = dir + "/progress.sqlite", backup = dir + "/backup.sqlite";
+        {
+            SqliteStore first(path);
+            first.setInt("TotalGifts", 10);
+        }
+        std::filesystem::copy_file(path, backup);
+        {
+            SqliteStore later(path);
+            for (int i = 0; i < 50; ++i) later.setInt("TotalGifts", 100 + i);
+            later.setString("PlayedBefore", "yes");
+            if (settled) {
+                auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (std::filesystem::file_size(path + "-wal") > 0 && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
+        ASSERT_TRUE(std::filesystem::exists(path + "-shm"));
+        EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 0u);
+        std::filesystem::copy_file(backup, path, std::filesystem::copy_options::overwrite_existing);
+        SqliteStore again(path);
+        EXPECT_TRUE(again.problem().empty()) << again.problem();
+        EXPECT_EQ(again.get("TotalGifts"), SqliteStore::Value(int32_t{10}));
+        EXPECT_FALSE(again.get("PlayedBefore").has_value());
+    }
+}
+
 TEST(Store, ADamagedFileIsKeptAsideAndTheGameStartsEmpty) {
     std::string dir = test::freshDir();
     std::string path = dir + "/progress.sqlite";

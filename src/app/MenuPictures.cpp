@@ -12,13 +12,17 @@ namespace hv {
 
 namespace {
 
-float circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+// hypotf's own arithmetic (glibc's: the squares summed in double), inline:
+// the call was the pictures' largest single cost, at every pixel.
+float length(float x, float y) { return static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y)); }
+
+float circle(float x, float y, float cx, float cy, float r) { return length(x - cx, y - cy) - r; }
 
 float box(float x, float y, float x0, float y0, float x1, float y1, float radius = 0) {
     float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     float hx = (x1 - x0) / 2 - radius, hy = (y1 - y0) / 2 - radius;
     float qx = std::fabs(x - cx) - hx, qy = std::fabs(y - cy) - hy;
-    float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    float outside = length(std::max(qx, 0.0f), std::max(qy, 0.0f));
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
@@ -26,7 +30,7 @@ float box(float x, float y, float x0, float y0, float x1, float y1, float radius
 float segment(float x, float y, float ax, float ay, float bx, float by, float half) {
     float vx = bx - ax, vy = by - ay, wx = x - ax, wy = y - ay;
     float t = std::clamp((wx * vx + wy * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
-    return std::hypot(wx - vx * t, wy - vy * t) - half;
+    return length(wx - vx * t, wy - vy * t) - half;
 }
 
 // A convex or star polygon by even-odd inside test and edge distance.
@@ -182,7 +186,7 @@ void igloo(Canvas& c) {
 void glow(Canvas& c) {
     c.fillShaded([](float x, float y) { return circle(x, y, 64, 64, 63); },
                  [](float x, float y) {
-                     float r = std::hypot(x - 64, y - 64) / 63.0f;
+                     float r = length(x - 64, y - 64) / 63.0f;
                      return Color{1, 1, 1, std::pow(std::max(0.0f, 1 - r), 2.2f)};
                  });
 }

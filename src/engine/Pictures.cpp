@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -130,19 +131,26 @@ bool stillWanted(const std::string& name) {
     return ahead().count(name) > 0;
 }
 
+// In blocks: a character at a time, the scene files took the worker about
+// 10 ms, which closing the window then waited for.
 std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string out;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[1 << 16];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+        std::fclose(f);
+    }
+    return out;
 }
 
-// The first `count` scene texts of the scene list, in order.
-std::vector<std::string> sceneTexts(const std::string& dir, size_t count) {
+// The first `count` scene texts of the scene list, in order; fewer once `stop` is set.
+std::vector<std::string> sceneTexts(const std::string& dir, size_t count, const std::atomic<bool>& stop) {
     std::vector<std::string> texts;
     try {
         auto list = nlohmann::json::parse(readFile(dir + "/scenes/order.json"), nullptr, false);
         if (list.is_array())
             for (auto& n : list)
-                if (n.is_string() && texts.size() < count) texts.push_back(readFile(dir + "/scenes/" + n.get<std::string>() + ".json"));
+                if (n.is_string() && texts.size() < count && !stop) texts.push_back(readFile(dir + "/scenes/" + n.get<std::string>() + ".json"));
     } catch (...) {
         texts.clear();
     }
@@ -190,7 +198,7 @@ void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
             promise.set_value(std::move(px));
         };
         // The first scene's pictures now.
-        std::vector<std::string> first = sceneTexts(dir, 1);
+        std::vector<std::string> first = sceneTexts(dir, 1, w.stop);
         std::vector<size_t> later;
         for (size_t i = 0; i < promises->size(); ++i) {
             if (!first.empty() && sceneNaming(first, (*promises)[i].first) == 0)
@@ -208,7 +216,7 @@ void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
             return;
         }
         // The others by the first scene that names each.
-        std::vector<std::string> texts = sceneTexts(dir, SIZE_MAX);
+        std::vector<std::string> texts = sceneTexts(dir, SIZE_MAX, w.stop);
         std::vector<std::pair<size_t, size_t>> order;  // scene, promise
         for (size_t i : later) order.push_back({sceneNaming(texts, (*promises)[i].first), i});
         std::stable_sort(order.begin(), order.end());

@@ -25,6 +25,23 @@ namespace {
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// The log and its index stay beside the store when it closes: deleting two
+// files on the way out waits on the file system's journal. The log is kept
+// empty instead (the checkpoint worker truncates it, and closing truncates
+// whatever is left), so a store file put back by hand never has a stale log
+// replayed onto it. An index left behind is rebuilt by the next open.
+void keepSideFiles(sqlite3* db) {
+#ifndef __EMSCRIPTEN__
+    int persist = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    // Any limit makes closing truncate the log; this one only keeps a commit
+    // from truncating a log that a busy checkpoint let grow.
+    exec(db, "PRAGMA journal_size_limit=1048576");
+#else
+    (void)db;
+#endif
+}
+
 // A free name beside the damaged file; nothing existing is overwritten.
 std::string asideName(const std::string& path) {
     auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -231,7 +248,11 @@ struct SqliteStore::Syncer {
                 sqlite3_close(db);
                 db = nullptr;
             }
-            if (db && !(exec(db, "PRAGMA synchronous=FULL") && exec(db, "PRAGMA wal_checkpoint(PASSIVE)"))) {
+            if (db) keepSideFiles(db);
+            // Copying needs no lock and leaves commits free to go on; emptying the log then only
+            // briefly holds the writer's lock, and gives up at once when anyone reads or writes.
+            if (db && !(exec(db, "PRAGMA synchronous=FULL") && exec(db, "PRAGMA wal_checkpoint(PASSIVE)") &&
+                        exec(db, "PRAGMA wal_checkpoint(TRUNCATE)"))) {
                 sqlite3_close(db);
                 db = nullptr;
             }
@@ -365,6 +386,7 @@ bool SqliteStore::openWriter() {
                 rc = sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0 ? SQLITE_OK : SQLITE_READONLY;
             sqlite3_finalize(st);
         }
+        if (rc == SQLITE_OK) keepSideFiles(db_);
         if (rc == SQLITE_OK && exec(db_, "PRAGMA synchronous=NORMAL") &&
             exec(db_,
                  "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "

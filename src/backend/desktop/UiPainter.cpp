@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "backend/desktop/FontAtlasCache.h"
 #include "engine/Fonts.h"
 #include "engine/Game.h"
 #include "engine/GuiPass.h"
@@ -111,7 +112,20 @@ struct BakedFonts {
     int width = 0, height = 0;
 };
 
+// What the atlas is baked from, for the cache's key: the font files as they
+// are now, every size, the glyph ranges and the builder's version.
+std::string atlasKey(const std::vector<std::pair<std::string, std::pair<float, bool>>>& faces) {
+    std::string key = std::string("imgui ") + IMGUI_VERSION + ", alpha8, oversample 1x1, no cursors, no power-of-two height\n";
+    for (auto& [file, sb] : faces) {
+        key += fontcache::fileStamp(file) + " size " + std::to_string(sb.first) + (sb.second ? " bold" : "") + " ranges";
+        for (const ImWchar* r = glyphRanges(sb.first >= 64); *r; ++r) key += " " + std::to_string(*r);
+        key += "\n";
+    }
+    return key;
+}
+
 // Rasterises the atlas: pure CPU work that needs no ImGui context and no GL.
+// A start that finds the atlas it would bake in the cache takes it from there.
 BakedFonts bake() {
     BakedFonts b;
     b.atlas = std::make_unique<ImFontAtlas>();
@@ -126,19 +140,29 @@ BakedFonts bake() {
     const char* bold = fonts::sansFile(true).c_str();
     const Want wants[] = {{regular, 18, false}, {regular, 36, false}, {regular, 72, false},
                           {bold, 36, true},     {bold, 72, true},     {bold, 120, true}};
-    for (auto& w : wants) {
-        if (!*w.file) continue;
-        ImFontConfig cfg;
-        cfg.OversampleH = 1;
-        cfg.OversampleV = 1;
-        cfg.PixelSnapH = false;
-        if (ImFont* f = atlas.AddFontFromFileTTF(w.file, w.size, &cfg, glyphRanges(w.size >= 64))) b.fonts.push_back({f, {w.size, w.bold}});
+    std::vector<std::pair<std::string, std::pair<float, bool>>> faces;
+    std::vector<float> sizes;
+    for (auto& w : wants)
+        if (*w.file) faces.push_back({w.file, {w.size, w.bold}}), sizes.push_back(w.size);
+    std::string cache = faces.empty() ? std::string() : fontcache::defaultPath(), key = cache.empty() ? std::string() : atlasKey(faces);
+    std::vector<ImFont*> loaded;
+    if (!cache.empty() && fontcache::load(cache, key, atlas, sizes, loaded)) {
+        for (size_t i = 0; i < loaded.size(); ++i) b.fonts.push_back({loaded[i], faces[i].second});
+    } else {
+        for (auto& [file, sb] : faces) {
+            ImFontConfig cfg;
+            cfg.OversampleH = 1;
+            cfg.OversampleV = 1;
+            cfg.PixelSnapH = false;
+            if (ImFont* f = atlas.AddFontFromFileTTF(file.c_str(), sb.first, &cfg, glyphRanges(sb.first >= 64))) b.fonts.push_back({f, sb});
+        }
+        if (b.fonts.empty()) b.fonts.push_back({atlas.AddFontDefault(), {13.0f, false}});
     }
-    if (b.fonts.empty()) b.fonts.push_back({atlas.AddFontDefault(), {13.0f, false}});
     // One channel: the glyphs are white with coverage for alpha, which the
     // texture's swizzle gives back to the shader. No power-of-two height: the
     // rows past the last glyph would be 1.5 MB of nothing.
     atlas.GetTexDataAsAlpha8(&b.pixels, &b.width, &b.height);
+    if (!cache.empty() && loaded.empty() && b.fonts.size() == faces.size()) fontcache::save(cache, key, atlas);
     // The glyphs are baked: the font files (six copies, 4.4 MB) go.
     atlas.ClearInputData();
     return b;
