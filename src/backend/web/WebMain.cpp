@@ -7,6 +7,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,8 @@
 #include "engine/Game.h"
 #include "engine/LogSink.h"
 #include "engine/SqliteStore.h"
+#include "engine/audio/Synth.h"
+#include "engine/http/MapLayers.h"
 #include "engine/http/HttpClient.h"
 #include "engine/services/Services.h"
 #include "platform/Log.h"
@@ -157,9 +160,16 @@ struct Page {
     bool scriptOver = false;
     bool firstFrame = true;
     bool playAfterScript = false;
+    bool mapsRead = false;
 };
 
 Page* gPage = nullptr;
+
+// Of a 60 Hz frame's 16.7 ms, what the page's own work may take: the rest is
+// the browser's (compositing, the GPU process).
+constexpr double kFrameBudgetMs = 10;
+constexpr double kMinSliceMs = 2;
+constexpr double kQuietMs = 4;
 
 void pushBackKey(bool down) {
     SDL_Event e{};
@@ -208,6 +218,14 @@ void frame() {
     }
     p.last = now;
     persistIfChanged(p);
+    // Clips heard for the first time, a slice each frame in what is left of
+    // it (a little even after a slow frame), so no frame waits for a tune.
+    double until = std::max(now + kFrameBudgetMs, emscripten_get_now() + kMinSliceMs);
+    bool soundsDone = Synth::synthesiseWanted([until] { return emscripten_get_now() < until; });
+    // The built-in map's files, one a quiet frame, so that opening a map
+    // does not read them all in one frame.
+    if (soundsDone && !p.mapsRead && !p.firstFrame && emscripten_get_now() - now < kQuietMs)
+        p.mapsRead = readMapLayersAhead(p.game->options().assetsDir + "/maps");
     // What the frame cost, for the page's bench.
     EM_ASM({ hvPage.frameTime($0); }, emscripten_get_now() - now);
     if (p.firstFrame) {
