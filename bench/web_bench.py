@@ -4,7 +4,13 @@ the first frame and to an interactive home screen in headless Chromium, and
 frame times of the home screen and of a moving 3D scene (the dance show);
 beside them the desktop window's start on the same machine.
 
-  bench/web_bench.py [--site build-web/site] [--build build] [--runs 5]
+  bench/web_bench.py [--site build-web/site] [--build build] [--runs 5] [--scenes]
+
+--scenes adds every scene in turn: each is asked for as a button asks (it
+loads in the next frame), then the slowest of its first frames (the switch,
+its pictures drawn) and its steady frames are shown. Pin the whole run to
+quiet cores (taskset -c 4-7 bench/web_bench.py): Chromium's GPU process
+(SwiftShader) runs on them too.
 """
 import argparse
 import gzip
@@ -41,11 +47,49 @@ def frames(b, seconds):
     return f"median {statistics.median(f):.2f} ms, 95th {f[int(len(f) * 0.95)]:.2f} ms, max {f[-1]:.2f} ms, {len(f) / seconds:.0f} frames/s"
 
 
+def stats(f, seconds):
+    f = sorted(f)
+    if not f:
+        return "no frames"
+    return (f"median {statistics.median(f):.2f} ms, 95th {f[int(len(f) * 0.95)]:.2f} ms, max {f[-1]:.2f} ms, "
+            f"{len(f) / seconds:.0f} frames/s")
+
+
+SCENES = ["main", "menuScene", "northpolemenu", "one", "northpole", "countdown", "tree", "popigloo", "packingGiftsScene",
+          "wrappingGiftsScene", "craneScene", "santaSackScene", "runningReindeerScene", "danceScene",
+          "SoccerCharacterSelect", "SoccerGamePlay"]
+
+
+def scene_frames(site, settle=2.0, seconds=3.0):
+    """Each scene asked for in a page played in real time: the switch's frames, then steady frames."""
+    b = cdp.Browser()
+    try:
+        site.add("start.txt", "frames 1\n")
+        b.navigate(f"{site.url}index.html?seed=1&script=start.txt&play")
+        b.wait_for("document.getElementById('hv-dumps').textContent.indexOf('done') >= 0", 120)
+        b.pump(1)
+        for name in SCENES:
+            b.eval("hvPage.frameTimes()")
+            if not b.eval(f"Module.ccall('hv_load', 'number', ['string'], ['{name}'])"):
+                print(f"  {name:22} no such scene")
+                continue
+            b.pump(settle)
+            switch = b.eval("hvPage.frameTimes()")
+            b.pump(seconds)
+            steady = b.eval("hvPage.frameTimes()")
+            scene = b.eval("Module.hvScene()")
+            print(f"  {name:22} switch: slowest {max(switch or [0]):6.1f} ms of {len(switch)}; steady: {stats(steady, seconds)}"
+                  + ("" if scene == name else f" (on {scene})"))
+    finally:
+        b.close()
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--site", default=os.path.join(ROOT, "build-web", "site"))
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
     ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--scenes", action="store_true")
     a = ap.parse_args()
     print("download size:")
     sizes(a.site)
@@ -72,6 +116,9 @@ def main():
             print("dance show frames:", frames(b, 5))
         finally:
             b.close()
+        if a.scenes:
+            print("scenes (real time, each asked for in turn):")
+            scene_frames(site)
     finally:
         site.close()
     print(f"navigation to first frame: median {statistics.median(first):.0f} ms (goal 1500), runs {[round(x) for x in first]}")

@@ -178,6 +178,32 @@ TEST(GameSounds, SynthesiseTheSameClipsAsBefore) {
     if (test::recordingGolden()) test::writeGolden("sounds", golden);
 }
 
+// Where there are no workers the clips are synthesised a slice at a time
+// between frames: here a stroke (a tone, a noise, a note) per slice, the
+// finest cut. The clips are the same, and the long ones take many slices.
+TEST(GameSounds, SlicedSynthesisGivesTheSameClips) {
+    Registered r;
+    nlohmann::json golden = test::readGolden("sounds");
+    size_t mostSlices = 0;
+    for (auto& [name, want] : golden.items()) {
+        ASSERT_FALSE(Synth::cached(name)) << name;
+        Synth::want(name);
+        size_t slices = 0;
+        for (bool done = false; !done && slices < 1000000; ++slices) done = Synth::synthesiseWanted([] { return false; });
+        auto clip = Synth::cached(name);
+        ASSERT_TRUE(clip) << name;
+        mostSlices = std::max(mostSlices, slices);
+        double e = 0, m = 0;
+        for (float v : clip->samples) e += static_cast<double>(v) * v, m += std::fabs(v);
+        ASSERT_EQ(clip->samples.size(), want.at("samples").get<size_t>()) << name;
+        double energy = want.at("energy").get<double>(), magnitude = want.at("magnitude").get<double>();
+        EXPECT_NEAR(e, energy, energy * 1e-6) << name;
+        EXPECT_NEAR(m, magnitude, magnitude * 1e-6) << name;
+        EXPECT_EQ(Synth::clip(name), clip) << name << ": the sliced clip is the one kept";
+    }
+    EXPECT_GT(mostSlices, 20u);
+}
+
 TEST(GameSounds, GameCodeAddsAClip) {
     Content::addSound("test-beep", {0.2, {Sound::tone(0, 0.1, {.f0 = 1000})}});
     EXPECT_TRUE(Synth::known("test-beep"));

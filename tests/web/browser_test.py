@@ -222,8 +222,100 @@ def test_storage_refused_still_plays(ctx):
     assert msg.startswith("block|") and "progress" in msg, msg
 
 
+def map_label(dump):
+    return next((g["text"] for g in dump["gui"] if g["kind"] == "label"), "")
+
+
+def test_settings_file_beside_the_page(ctx):
+    """settings.ini beside the page is read like the desktop's settings file; the address wins over it; a file the
+    game cannot use is set aside with a message and the game plays on."""
+    script = "load one\nseconds 3\ndump\n"
+    unknown = "Your location is unknown"
+    cases = [  # file, the address's extra, the map's label has `unknown`, the message bar's text
+        ("# beside the page\n[map]\naddress =\n\n[]\nlocation = failed\n", "", True, ""),
+        ("location = failed\n", "&location=40,-3", False, ""),
+        ("location = failed\nnot a setting line\n", "", False, "settings.ini:2: expected KEY = VALUE"),
+        ("location = nowhere\n", "", False, "settings.ini:1: location:"),
+        (None, "", False, ""),
+    ]
+    b = ctx.browser()
+    path = os.path.join(ctx.site.dir, "settings.ini")
+    try:
+        for text, extra, want_unknown, want_message in cases:
+            if text is None:
+                os.remove(path)
+            else:
+                ctx.site.add("settings.ini", text)
+            d = page_script(b, ctx.site, "settings.txt", script, extra=extra)
+            label = map_label(d[0])
+            assert (unknown in label) == want_unknown, (text, extra, label)
+            message = b.eval("document.getElementById('hv-message').textContent")
+            if want_message:
+                assert want_message in message and "The game plays without it" in message, (text, message)
+                assert "/config" not in message, message  # the page's own path means nothing to the player
+            else:
+                assert message == "", (text, message)
+    finally:
+        if os.path.exists(path):
+            os.remove(path)
+
+
+def page_dump(b):
+    return b.eval("Module.hvDump()")
+
+
+def map_camera(b):
+    d = page_dump(b)
+    cam = next(o for o in d["objects"] if o["name"] == "mapCamera")
+    return cam["camera"]["fieldOfView"]
+
+
+def test_pinch_zooms_the_map(ctx):
+    """Two real fingers (the browser's touch events) spreading apart on the map zoom it in; coming together, out."""
+    b = ctx.browser()
+    b.emulate(W, H, touch=True)
+    page_script(b, ctx.site, "map.txt", "load one\nframes 10\n", extra="&play")
+    cx, cy = W / 2, H / 2
+    fov = [map_camera(b)]
+    for spread in (1, -1):  # apart, then together
+        far = 40 + 160 * (spread < 0)
+        b.touch("touchStart", [(1, cx - far, cy), (2, cx + far, cy)])
+        for i in range(1, 21):
+            d = far + spread * 8 * i
+            b.touch("touchMove", [(1, cx - d, cy), (2, cx + d, cy)])
+            b.pump(1 / 30)
+        b.touch("touchEnd", [])
+        b.pump(0.2)
+        fov.append(map_camera(b))
+    assert fov[1] < fov[0] - 5, f"spreading the fingers did not zoom in: field of view {fov}"
+    assert fov[2] > fov[1] + 5, f"bringing them together did not zoom out: field of view {fov}"
+    assert page_dump(b)["scene"] == "one"
+
+
+def test_tap_reaches_a_button(ctx):
+    """A one-finger tap on a touch screen presses the Countdown button; the mouse plays no part."""
+    b = ctx.browser()
+    b.emulate(W, H, touch=True, mobile=True)
+    b.navigate(f"{ctx.site.url}index.html?seed=1&clock={CLOCK}")
+    b.wait_for("window.hvFirstFrame", 60)
+    b.pump(0.5)
+    assert b.eval("matchMedia('(pointer: coarse)').matches"), "the emulated screen is no touch screen"
+    d = page_dump(b)
+    h = b.eval("Module.canvas.clientHeight")
+    sw, sh = b.eval("[Module.canvas.width, Module.canvas.height]")
+    # UI rects are in the canvas's pixels from the bottom left; touches in CSS pixels from the top left.
+    rect = next(u["rect"] for u in d["ui"] if u["path"].endswith("CountdownButton"))
+    k = b.eval("Module.canvas.clientWidth") / sw
+    x, y = (rect[0] + rect[2] / 2) * k, h - (rect[1] + rect[3] / 2) * (h / sh)
+    assert d["scene"] == "main"
+    b.touch("touchStart", [(7, x, y)])
+    b.pump(0.1)
+    b.touch("touchEnd", [])
+    b.wait_for("Module.hvScene() === 'countdown'", 30)
+
+
 TESTS = [test_home_screen_pixels, test_script_matches_headless, test_reload_keeps_progress, test_click_reaches_a_button,
-         test_storage_refused_still_plays]
+         test_storage_refused_still_plays, test_settings_file_beside_the_page, test_pinch_zooms_the_map, test_tap_reaches_a_button]
 
 
 class Context:

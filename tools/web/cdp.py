@@ -117,6 +117,16 @@ class Browser:
             self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
             self.pump(0.1)
 
+    def touch(self, kind, points):
+        """One touch event: kind touchStart, touchMove, touchEnd or touchCancel;
+        points [(id, x, y)] in CSS pixels, every finger still down."""
+        self.call("Input.dispatchTouchEvent", type=kind, touchPoints=[{"id": i, "x": x, "y": y} for i, x, y in points])
+
+    def emulate(self, width, height, scale=1, mobile=False, touch=False):
+        """The page as on a device: its CSS size, pixel ratio and touch screen."""
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale, mobile=mobile)
+        self.call("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5 if touch else 1)
+
     def close(self):
         try:
             self.ws.close()

@@ -72,14 +72,17 @@ AudioMixer::~AudioMixer() {
 }
 
 void AudioMixer::play(Key key, const std::string& clip, float volume, bool loop) {
-    Voice v{key, {}, Synth::cached(clip), 0.0, 1.0, volume, loop};
-#ifdef __EMSCRIPTEN__
-    if (!v.clip) v.clip = Synth::clip(clip);  // no threads in the browser: synthesised now
-#endif
+    Voice v{key, {}, Synth::cached(clip), 0.0, 1.0, volume, loop, {}};
     if (v.clip)
         v.step = static_cast<double>(v.clip->rate) / rate_;
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser: the page synthesises it in slices between frames.
+    else
+        v.name = clip, Synth::want(clip);
+#else
     else
         v.pending = std::async(std::launch::async, [clip] { return Synth::clip(clip); }).share();
+#endif
     std::lock_guard<std::mutex> lock(mutex_);
     std::erase_if(voices_, [&](const Voice& old) { return old.key == key; });
     voices_.push_back(std::move(v));
@@ -90,7 +93,11 @@ void AudioMixer::render(float* out, int frames) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         for (auto& v : voices_)
+#ifdef __EMSCRIPTEN__
+            if (!v.clip) v.clip = Synth::clip(v.name), v.step = static_cast<double>(v.clip->rate) / rate_;
+#else
             if (!v.clip) v.pending.wait();
+#endif
     }
     mix(out, frames);
 }
@@ -121,8 +128,12 @@ void AudioMixer::mix(float* out, int frames) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& v : voices_) {
         if (!v.clip) {
+#ifdef __EMSCRIPTEN__
+            if (!(v.clip = Synth::cached(v.name))) continue;
+#else
             if (v.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
             v.clip = v.pending.get();
+#endif
             v.step = static_cast<double>(v.clip->rate) / rate_;
         }
         const auto& s = v.clip->samples;

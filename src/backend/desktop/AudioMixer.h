@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/audio/Synth.h"
@@ -57,6 +58,7 @@ private:
         double step = 1;
         float volume = 1;
         bool loop = false;
+        std::string name;  // the clip waited for, in the browser (no workers there)
     };
     SDL_AudioDeviceID device_ = 0;
     int rate_ = Synth::kRate, channels_ = 2;

@@ -7,7 +7,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -18,10 +21,14 @@
 #include "backend/desktop/DesktopBackend.h"
 #include "backend/headless/CommandLine.h"
 #include "backend/headless/ScriptRunner.h"
+#include "backend/headless/SettingsSources.h"
 #include "backend/web/WebMain.h"
+#include "engine/Dump.h"
 #include "engine/Game.h"
 #include "engine/LogSink.h"
 #include "engine/SqliteStore.h"
+#include "engine/audio/Synth.h"
+#include "engine/http/MapLayers.h"
 #include "engine/http/HttpClient.h"
 #include "engine/services/Services.h"
 #include "platform/Log.h"
@@ -153,9 +160,16 @@ struct Page {
     bool scriptOver = false;
     bool firstFrame = true;
     bool playAfterScript = false;
+    bool mapsRead = false;
 };
 
 Page* gPage = nullptr;
+
+// Of a 60 Hz frame's 16.7 ms, what the page's own work may take: the rest is
+// the browser's (compositing, the GPU process).
+constexpr double kFrameBudgetMs = 10;
+constexpr double kMinSliceMs = 2;
+constexpr double kQuietMs = 4;
 
 void pushBackKey(bool down) {
     SDL_Event e{};
@@ -204,6 +218,14 @@ void frame() {
     }
     p.last = now;
     persistIfChanged(p);
+    // Clips heard for the first time, a slice each frame in what is left of
+    // it (a little even after a slow frame), so no frame waits for a tune.
+    double until = std::max(now + kFrameBudgetMs, emscripten_get_now() + kMinSliceMs);
+    bool soundsDone = Synth::synthesiseWanted([until] { return emscripten_get_now() < until; });
+    // The built-in map's files, one a quiet frame, so that opening a map
+    // does not read them all in one frame.
+    if (soundsDone && !p.mapsRead && !p.firstFrame && emscripten_get_now() - now < kQuietMs)
+        p.mapsRead = readMapLayersAhead(p.game->options().assetsDir + "/maps");
     // What the frame cost, for the page's bench.
     EM_ASM({ hvPage.frameTime($0); }, emscripten_get_now() - now);
     if (p.firstFrame) {
@@ -239,6 +261,20 @@ EMSCRIPTEN_KEEPALIVE void hv_back() {
 }
 // Frames run so far, and the scene on show (the page's tests read them).
 EMSCRIPTEN_KEEPALIVE int hv_frames() { return hv::gPage && hv::gPage->game ? static_cast<int>(hv::gPage->game->frameCount()) : 0; }
+// The game's state as a dump line, for tests of a page played in real time
+// (it drains the dump's lists of sounds and requests, as a script's dump does).
+EMSCRIPTEN_KEEPALIVE const char* hv_dump() {
+    static std::string line;
+    line = hv::gPage && hv::gPage->game && hv::gPage->game->frameCount() > 0 ? hv::dumpLine(*hv::gPage->game) : "{}";
+    return line.c_str();
+}
+// Asks for a scene as a button would: it loads at the start of the next frame,
+// whose cost the bench then sees. 0 when there is no such scene.
+EMSCRIPTEN_KEEPALIVE int hv_load(const char* name) {
+    if (!hv::gPage || !hv::gPage->game || !hv::gPage->game->hasScene(name)) return 0;
+    hv::gPage->game->requestLoad(name);
+    return 1;
+}
 EMSCRIPTEN_KEEPALIVE const char* hv_scene() {
     static std::string name;
     name = hv::gPage && hv::gPage->game && hv::gPage->game->frameCount() > 0 ? hv::gPage->game->scene().name : "";
@@ -246,7 +282,30 @@ EMSCRIPTEN_KEEPALIVE const char* hv_scene() {
 }
 }
 
+namespace hv {
+namespace {
+
+// settings.ini beside the page, which the page copies to where the desktop
+// keeps its settings file. A file the game cannot use is set aside with a
+// message in the page: the game plays on with the address's settings.
+void checkPageSettings() {
+    setenv("XDG_CONFIG_HOME", "/config", 1);
+    const std::string file = defaultSettingsFile();
+    SettingsFromOutside s = readSettingsFromOutside(file, {});
+    if (s.error.empty()) return;
+    std::string why = s.error;
+    for (size_t at; (at = why.find(file)) != std::string::npos;) why.replace(at, file.size(), "settings.ini");
+    std::cerr << "hollyvane: " << why << "\n";
+    EM_ASM({ hvPage.say("The page's settings file was not used: " + UTF8ToString($0) + ". The game plays without it."); },
+           why.c_str());
+    std::remove(file.c_str());
+}
+
+}  // namespace
+}  // namespace hv
+
 int hv::runWeb(int argc, char** argv) {
+    checkPageSettings();
     CommandLine cl = parseCommandLine(argc, argv);
     if (cl.exitCode >= 0) {
         EM_ASM({ hvPage.fail("the page's options were refused (see the console)"); });

@@ -10,8 +10,9 @@ var hvPage = (function () {
   var syncing = false, again = false, saves = 0;
   var frameMs = [];  // what the latest frames cost (the bench reads them)
 
+  // Each message is a line of its own in the bar.
   function say(text) {
-    message.textContent = text;
+    message.textContent += (message.textContent ? "\n" : "") + text;
     message.style.display = "block";
   }
 
@@ -83,6 +84,26 @@ var hvPage = (function () {
     });
   }
 
+  // settings.ini beside the page, in the desktop's settings file format; the
+  // query string wins over it. No file is fine. The copy is private to the
+  // page (a world-readable settings file would have its secrets refused).
+  function fetchSettings() {
+    addRunDependency("hv-settings");
+    fetch("settings.ini", { cache: "no-cache" }).then(function (r) {
+      // Hosts that answer every path with the page itself have no file either.
+      if (!r.ok || /html/.test(r.headers.get("content-type") || "")) return null;
+      return r.text();
+    }).then(function (text) {
+      if (text !== null) {
+        FS.mkdirTree("/config/hollyvane");
+        FS.writeFile("/config/hollyvane/settings.ini", text);
+        FS.chmod("/config/hollyvane/settings.ini", 384);  // 0600
+      }
+    }).catch(function (e) {
+      console.warn("hollyvane: no settings file beside the page: " + e.message);
+    }).then(function () { removeRunDependency("hv-settings"); });
+  }
+
   function fetchScript() {
     var file = query.get("script");
     if (!file) return;
@@ -135,16 +156,18 @@ var hvPage = (function () {
   window.Module = {
     canvas: document.getElementById("canvas"),
     arguments: args(),
-    preRun: [mountStore, fetchScript],
+    preRun: [mountStore, fetchSettings, fetchScript],
     print: function (t) { console.log(t); },
     printErr: function (t) { console.warn(t); },
     setStatus: function () {},
     onAbort: function (what) { say("The game stopped: " + what); },
-    hvScene: function () { return Module._hv_scene ? Module.UTF8ToString(Module._hv_scene()) : ""; }
+    hvScene: function () { return Module._hv_scene ? Module.UTF8ToString(Module._hv_scene()) : ""; },
+    hvDump: function () { return Module._hv_dump ? JSON.parse(Module.UTF8ToString(Module._hv_dump())) : {}; }
   };
 
   return {
     dump: dump,
+    say: say,
     persist: persist,
     fail: function (why) { say(why); document.getElementById("hv-loading").style.display = "none"; },
     firstFrame: function () {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -133,18 +134,7 @@ void noise(Track& tr, double start, double dur, const Noise& n) {
     }
 }
 
-// A melody: each note rings a little past its beats.
-void melody(Track& tr, double bpm, const Notes& notes, const Tone& voice, double start) {
-    double beat = 60.0 / bpm, t = start;
-    for (auto [n, beats] : notes) {
-        if (n > 0) {
-            Tone v = voice;
-            v.f0 = midi(n);
-            tone(tr, t, std::min(beats * beat + 0.25, beats * beat * 1.8), v);
-        }
-        t += beats * beat;
-    }
-}
+// A melody's notes each ring a little past their beats (strokes() lays them).
 
 const std::vector<std::pair<double, double>>* partialsOf(Timbre t) {
     switch (t) {
@@ -181,20 +171,61 @@ Noise noiseOf(const NoiseVoice& v) {
     return n;
 }
 
-// Parts are laid in order: noise voices draw on the track's one noise source.
-Track render(const SoundRecipe& r, uint32_t seed) {
-    Track tr(r.seconds, seed);
+// A recipe as the strokes that write it, each a tone, a noise or a note.
+// They run in order: noise voices draw on the track's one noise source.
+using Stroke = std::function<void(Track&)>;
+std::vector<Stroke> strokes(const SoundRecipe& r) {
+    std::vector<Stroke> out;
     for (const SoundPart& p : r.parts)
         for (int k = 0; k < std::max(1, p.count); ++k) {
             double at = p.at + k * p.every;
             int step = p.steps.empty() ? 0 : p.steps[static_cast<size_t>(k) % p.steps.size()];
             switch (p.kind) {
-                case SoundPart::Kind::Tone: tone(tr, at, p.length, toneOf(p.tone, step)); break;
-                case SoundPart::Kind::Noise: noise(tr, at, p.length, noiseOf(p.noise)); break;
-                case SoundPart::Kind::Melody: melody(tr, p.bpm, p.notes, toneOf(p.tone, step), at); break;
+                case SoundPart::Kind::Tone:
+                    out.push_back([at, len = p.length, t = toneOf(p.tone, step)](Track& tr) { tone(tr, at, len, t); });
+                    break;
+                case SoundPart::Kind::Noise:
+                    out.push_back([at, len = p.length, n = noiseOf(p.noise)](Track& tr) { noise(tr, at, len, n); });
+                    break;
+                case SoundPart::Kind::Melody: {
+                    // A note at a time, as melody() lays them.
+                    double beat = 60.0 / p.bpm, t = at;
+                    Tone voice = toneOf(p.tone, step);
+                    for (auto [n, beats] : p.notes) {
+                        if (n > 0) {
+                            Tone v = voice;
+                            v.f0 = midi(n);
+                            double len = std::min(beats * beat + 0.25, beats * beat * 1.8);
+                            out.push_back([t, len, v](Track& tr) { tone(tr, t, len, v); });
+                        }
+                        t += beats * beat;
+                    }
+                    break;
+                }
             }
         }
+    return out;
+}
+
+Track render(const SoundRecipe& r, uint32_t seed) {
+    Track tr(r.seconds, seed);
+    for (auto& s : strokes(r)) s(tr);
     return tr;
+}
+
+// A clip being synthesised a slice at a time.
+struct Slices {
+    Track track;
+    std::vector<Stroke> todo;
+    size_t next = 0;
+};
+std::map<std::string, Slices>& inSlices() {
+    static std::map<std::string, Slices> s;
+    return s;
+}
+std::vector<std::string>& wanted() {
+    static std::vector<std::string> w;
+    return w;
 }
 
 uint32_t hashName(const std::string& s) {
@@ -211,15 +242,12 @@ std::map<std::string, std::shared_ptr<const Clip>>& cache() {
 
 }  // namespace
 
-std::shared_ptr<const Clip> clip(const std::string& name) {
-    std::lock_guard<std::mutex> lock(gMutex);
-    if (auto it = cache().find(name); it != cache().end()) return it->second;
+namespace {
+
+// The finished track as a clip, kept. Called with gMutex held.
+std::shared_ptr<const Clip> keep(const std::string& name, const Track& t) {
     auto c = std::make_shared<Clip>();
     c->name = name;
-    std::string recipe = ContentLibrary::soundFor(name);
-    auto r = ContentLibrary::sound(recipe);
-    if (!r) return c;  // nothing to play (yet): silence, not kept
-    Track t = render(*r, hashName(recipe));
     float peak = 0;
     for (float v : t.s) peak = std::max(peak, std::fabs(v));
     float k = peak > 0.8f ? 0.8f / peak : 1.0f;
@@ -230,6 +258,60 @@ std::shared_ptr<const Clip> clip(const std::string& name) {
     for (size_t i = 0; i < fade; ++i) c->samples[c->samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
     cache()[name] = c;
     return c;
+}
+
+}  // namespace
+
+std::shared_ptr<const Clip> clip(const std::string& name) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (auto it = cache().find(name); it != cache().end()) return it->second;
+    std::string recipe = ContentLibrary::soundFor(name);
+    auto r = ContentLibrary::sound(recipe);
+    if (!r) {  // nothing to play (yet): silence, not kept
+        auto c = std::make_shared<Clip>();
+        c->name = name;
+        return c;
+    }
+    inSlices().erase(name);
+    return keep(name, render(*r, hashName(recipe)));
+}
+
+void want(const std::string& name) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (cache().count(name) || std::find(wanted().begin(), wanted().end(), name) != wanted().end()) return;
+    wanted().push_back(name);
+}
+
+bool synthesiseWanted(const std::function<bool()>& timeLeft) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    for (bool first = true; !wanted().empty() && (first || timeLeft()); first = false) {
+        const std::string name = wanted().front();
+        if (cache().count(name)) {
+            wanted().erase(wanted().begin());
+            continue;
+        }
+        auto it = inSlices().find(name);
+        if (it == inSlices().end()) {
+            std::string recipe = ContentLibrary::soundFor(name);
+            auto r = ContentLibrary::sound(recipe);
+            if (!r) {  // no recipe: the voice plays silence
+                auto c = std::make_shared<Clip>();
+                c->name = name;
+                cache()[name] = c;
+                continue;
+            }
+            it = inSlices().emplace(name, Slices{Track(r->seconds, hashName(recipe)), strokes(*r)}).first;
+        }
+        Slices& sl = it->second;
+        do {
+            if (sl.next < sl.todo.size()) sl.todo[sl.next++](sl.track);
+        } while (sl.next < sl.todo.size() && timeLeft());
+        if (sl.next < sl.todo.size()) break;
+        keep(name, sl.track);
+        inSlices().erase(it);
+        wanted().erase(wanted().begin());
+    }
+    return wanted().empty();
 }
 
 std::shared_ptr<const Clip> cached(const std::string& name) {

@@ -195,30 +195,52 @@ bool GeoShape::contains(GeoPt p) const {
 
 namespace {
 std::mutex gMutex;
-std::map<std::string, std::unique_ptr<MapLayers>> gCache;
+struct Slot {
+    MapLayers layers;
+    int filesRead = 0;
+};
+std::map<std::string, std::unique_ptr<Slot>> gCache;
 std::map<std::string, bool> gTold;
+constexpr int kFiles = 4;
+
+// Reads the folder's next file into its layer.
+void readNext(Slot& s, const std::string& mapsDir) {
+    MapLayers& l = s.layers;
+    switch (s.filesRead++) {
+        case 0: l.land = readShapes(mapsDir + "/land.txt", false, l.problems); break;
+        case 1: l.landFine = readShapes(mapsDir + "/land-fine.txt", true, l.problems); break;
+        case 2: l.borders = readShapes(mapsDir + "/borders.txt", true, l.problems); break;
+        case 3: l.places = readPlaces(mapsDir + "/places.txt", l.problems); break;
+    }
+}
+
+Slot& slotFor(const std::string& mapsDir) {
+    auto& slot = gCache[mapsDir];
+    if (!slot) slot = std::make_unique<Slot>();
+    return *slot;
+}
 }  // namespace
 
 const MapLayers& mapLayers(const std::string& mapsDir) {
     std::lock_guard<std::mutex> lock(gMutex);
-    auto& slot = gCache[mapsDir];
-    if (!slot) {
-        slot = std::make_unique<MapLayers>();
-        auto& problems = slot->problems;
-        slot->land = readShapes(mapsDir + "/land.txt", false, problems);
-        slot->landFine = readShapes(mapsDir + "/land-fine.txt", true, problems);
-        slot->borders = readShapes(mapsDir + "/borders.txt", true, problems);
-        slot->places = readPlaces(mapsDir + "/places.txt", problems);
-    }
-    return *slot;
+    Slot& s = slotFor(mapsDir);
+    while (s.filesRead < kFiles) readNext(s, mapsDir);
+    return s.layers;
+}
+
+bool readMapLayersAhead(const std::string& mapsDir) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    Slot& s = slotFor(mapsDir);
+    if (s.filesRead < kFiles) readNext(s, mapsDir);
+    return s.filesRead == kFiles;
 }
 
 std::vector<std::string> takeMapProblems(const std::string& mapsDir) {
     std::lock_guard<std::mutex> lock(gMutex);
     auto it = gCache.find(mapsDir);
-    if (it == gCache.end() || !it->second || gTold[mapsDir]) return {};
+    if (it == gCache.end() || !it->second || it->second->filesRead < kFiles || gTold[mapsDir]) return {};
     gTold[mapsDir] = true;
-    return it->second->problems;
+    return it->second->layers.problems;
 }
 
 }  // namespace hv

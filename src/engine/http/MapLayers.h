@@ -41,6 +41,10 @@ struct MapLayers {
 
 // The layers in that folder; a missing file leaves its layer empty.
 const MapLayers& mapLayers(const std::string& mapsDir);
+// Reads one more of the folder's files, so that a thread that must not
+// stall (the browser's) can read them ahead a frame at a time; true once
+// all are read and mapLayers() reads nothing.
+bool readMapLayersAhead(const std::string& mapsDir);
 // The problems of layers already read, the first time they are asked for,
 // then none: each is logged once per run. Never reads the layers itself.
 std::vector<std::string> takeMapProblems(const std::string& mapsDir);
