@@ -7,8 +7,8 @@
 //     any drawing adds);
 //   - for every scene of the scene list: CPU per frame (all of llvmpipe's
 //     threads) on all cores, for every frame and for frames whose picture
-//     does not change; wall per frame pinned to 2 cores (taskset -c 0,1,
-//     LP_NUM_THREADS=2) and the CPU per frame there; the longest frame of the switch into the scene
+//     does not change; wall per frame pinned to 2 cores (0,1 or
+//     HV_BENCH_CORES=a,b; LP_NUM_THREADS=2) and the CPU per frame there; the longest frame of the switch into the scene
 //     (the map's arrival included: map screens settle 600 frames longer);
 //     peak RSS. A fresh process each.
 //   - from outside, the game binary against bench_bare (the bare window as
@@ -244,6 +244,21 @@ struct Env {
     bool twoCores = false;
 };
 
+// Pins this process to the two measuring cores: HV_BENCH_CORES=a,b (0,1
+// when unset), so several people can measure on one machine.
+void pinToBenchCores() {
+    int a = 0, b = 1;
+    if (const char* v = std::getenv("HV_BENCH_CORES")) {
+        if (std::sscanf(v, "%d,%d", &a, &b) != 2) a = 0, b = 1;
+    }
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(a, &set);
+    CPU_SET(b, &set);
+    sched_setaffinity(0, sizeof set, &set);
+    setenv("LP_NUM_THREADS", "2", 1);
+}
+
 // Runs this program with the given arguments in a fresh process; its one line of numbers.
 std::vector<double> spawn(const char* self, const std::vector<std::string>& args, const Env& env) {
     int fds[2];
@@ -254,12 +269,7 @@ std::vector<double> spawn(const char* self, const std::vector<std::string>& args
         close(fds[0]);
         for (auto& [k, v] : env.vars) setenv(k.c_str(), v.c_str(), 1);
         if (env.twoCores) {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            CPU_SET(0, &set);
-            CPU_SET(1, &set);
-            sched_setaffinity(0, sizeof set, &set);
-            setenv("LP_NUM_THREADS", "2", 1);
+            pinToBenchCores();
         }
         std::vector<char*> argv{const_cast<char*>(self)};
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -307,12 +317,7 @@ Outside runOutside(const std::vector<std::string>& args, const Env& env, double 
         if (null >= 0) dup2(null, 2);
         for (auto& [k, v] : env.vars) setenv(k.c_str(), v.c_str(), 1);
         if (env.twoCores) {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            CPU_SET(0, &set);
-            CPU_SET(1, &set);
-            sched_setaffinity(0, sizeof set, &set);
-            setenv("LP_NUM_THREADS", "2", 1);
+            pinToBenchCores();
         }
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
