@@ -7,9 +7,13 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/Fonts.h"
 #include "engine/Game.h"
@@ -126,20 +130,31 @@ BakedFonts bake() {
     const char* bold = fonts::sansFile(true).c_str();
     const Want wants[] = {{regular, 18, false}, {regular, 36, false}, {regular, 72, false},
                           {bold, 36, true},     {bold, 72, true},     {bold, 120, true}};
+    // Each file is read once for all its sizes (the atlas would keep a copy per size).
+    std::map<std::string, std::vector<char>> files;
     for (auto& w : wants) {
         if (!*w.file) continue;
+        auto [it, fresh] = files.try_emplace(w.file);
+        std::vector<char>& data = it->second;
+        if (fresh) {
+            std::ifstream in(w.file, std::ios::binary);
+            data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        if (data.empty()) continue;
         ImFontConfig cfg;
         cfg.OversampleH = 1;
         cfg.OversampleV = 1;
         cfg.PixelSnapH = false;
-        if (ImFont* f = atlas.AddFontFromFileTTF(w.file, w.size, &cfg, glyphRanges(w.size >= 64))) b.fonts.push_back({f, {w.size, w.bold}});
+        cfg.FontDataOwnedByAtlas = false;
+        if (ImFont* f = atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), w.size, &cfg, glyphRanges(w.size >= 64)))
+            b.fonts.push_back({f, {w.size, w.bold}});
     }
     if (b.fonts.empty()) b.fonts.push_back({atlas.AddFontDefault(), {13.0f, false}});
     // One channel: the glyphs are white with coverage for alpha, which the
     // texture's swizzle gives back to the shader. No power-of-two height: the
     // rows past the last glyph would be 1.5 MB of nothing.
     atlas.GetTexDataAsAlpha8(&b.pixels, &b.width, &b.height);
-    // The glyphs are baked: the font files (six copies, 4.4 MB) go.
+    // The glyphs are baked: the font files go.
     atlas.ClearInputData();
     return b;
 }
