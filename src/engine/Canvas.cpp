@@ -1,12 +1,5 @@
 #include "platform/Canvas.h"
 
-#ifndef __EMSCRIPTEN__
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -155,38 +148,11 @@ void Canvas::line(float x0, float y0, float x1, float y1, float t, Color c) {
 }
 
 namespace {
-// The bold sans face the desktop window uses too. Mapped rather than read
-// where it can be: it stays for the whole run, and only the pages of the
-// glyphs drawn become this process's memory (not the whole file).
+// The bold sans face the desktop window uses too.
 const unsigned char* fontData() {
-    static const unsigned char* bytes = nullptr;
-    static std::vector<unsigned char> copy;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (const std::string& path : {fonts::sansFile(true), fonts::sansFile(false)}) {
-            if (path.empty()) continue;
-#ifndef __EMSCRIPTEN__
-            if (int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-                struct stat st{};
-                void* p = MAP_FAILED;
-                if (fstat(fd, &st) == 0 && st.st_size > 0) p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-                close(fd);
-                if (p != MAP_FAILED) {
-                    bytes = static_cast<const unsigned char*>(p);
-                    break;
-                }
-            }
-#endif
-            std::ifstream in(path, std::ios::binary);
-            if (!in) continue;
-            copy.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            if (!copy.empty()) {
-                bytes = copy.data();
-                break;
-            }
-        }
-    });
-    return bytes;
+    std::span<const unsigned char> bytes = fonts::sansBytes(true);
+    if (bytes.empty()) bytes = fonts::sansBytes(false);
+    return bytes.empty() ? nullptr : bytes.data();
 }
 }  // namespace
 
