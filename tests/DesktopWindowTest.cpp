@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "DesktopHomeScreen.h"
 #include "DesktopTestSupport.h"
 #include "backend/desktop/DesktopSession.h"
 #include "backend/desktop/Gl.h"
 #include "backend/desktop/RichText.h"
+#include "backend/desktop/SceneRenderer.h"
 #include "backend/desktop/UiPainter.h"
 #include "engine/GuiPass.h"
 #include "engine/http/ImageCodec.h"
@@ -386,6 +388,45 @@ TEST_F(DesktopWindow, ProgramsComeFromTheirCachedBinaryOrAreLinkedAgain) {
         EXPECT_NE(std::filesystem::file_size(file), bad.size()) << "and kept anew";
     }
     std::filesystem::remove(file);
+}
+
+// Quiet frames build ahead the shader variants no earlier run built; one
+// whose program was kept is left to its first draw (the driver's disk cache
+// has its code), so it holds no memory until a scene draws with it.
+TEST_F(DesktopWindow, VariantsAnEarlierRunBuiltAreNotBuiltAhead) {
+    std::string cache = cl.game.dataDir + "/cache";
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    DesktopSession& s = open();
+    SceneRenderer& r = s.backend().sceneRenderer();
+    auto [probeVs, probeFs] = SceneRenderer::variantSources(true, false, false, false);
+    if (gl::programCacheFile(probeVs.c_str(), probeFs.c_str()).rfind(cache, 0) != 0)
+        GTEST_SKIP() << "the program cache was chosen before this test, or is off";
+    frames(1);  // not yet a quiet frame
+    auto built = r.variantsBuilt();
+    std::set<std::string> before(built.begin(), built.end());
+    ASSERT_FALSE(before.empty()) << "the home screen draws with some";
+    // An earlier run's programs: every other variant the home screen does not use.
+    std::set<std::string> kept, expected = before;
+    int n = 0;
+    for (bool lit : {false, true})
+        for (bool fog : {false, true})
+            for (bool tex : {false, true})
+                for (bool blend : {false, true}) {
+                    std::string key = std::string(lit ? "L" : "U") + (fog ? "F" : "-") + (tex ? "T" : "-") + (blend ? "B" : "-");
+                    if (before.count(key)) continue;
+                    if (n++ % 2) {
+                        expected.insert(key);
+                        continue;
+                    }
+                    auto [vs, fs] = SceneRenderer::variantSources(lit, fog, tex, blend);
+                    glDeleteProgram(gl::program(vs.c_str(), fs.c_str()));
+                    kept.insert(key);
+                }
+    ASSERT_FALSE(kept.empty());
+    frames(40);
+    built = r.variantsBuilt();
+    EXPECT_EQ(std::set<std::string>(built.begin(), built.end()), expected);
+    EXPECT_EQ(expected.size(), 16 - kept.size());
 }
 
 TEST_F(DesktopWindow, CamerasDrawInDepthOrderWhenEnabled) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "engine/Fonts.h"
 #include "stb_truetype.h"
@@ -147,27 +149,18 @@ void Canvas::line(float x0, float y0, float x1, float y1, float t, Color c) {
 
 namespace {
 // The bold sans face the desktop window uses too.
-const std::vector<unsigned char>* fontData() {
-    static std::vector<unsigned char> data;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (const std::string& path : {fonts::sansFile(true), fonts::sansFile(false)}) {
-            if (path.empty()) continue;
-            std::ifstream in(path, std::ios::binary);
-            if (!in) continue;
-            data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            if (!data.empty()) break;
-        }
-    });
-    return data.empty() ? nullptr : &data;
+const unsigned char* fontData() {
+    std::span<const unsigned char> bytes = fonts::sansBytes(true);
+    if (bytes.empty()) bytes = fonts::sansBytes(false);
+    return bytes.empty() ? nullptr : bytes.data();
 }
 }  // namespace
 
 bool Canvas::text(const std::string& s, float cx, float cy, float pixelHeight, Color c, Color outline, float outlineWidth) {
-    const auto* data = fontData();
+    const unsigned char* data = fontData();
     if (!data) return false;
     stbtt_fontinfo font;
-    if (!stbtt_InitFont(&font, data->data(), stbtt_GetFontOffsetForIndex(data->data(), 0))) return false;
+    if (!stbtt_InitFont(&font, data, stbtt_GetFontOffsetForIndex(data, 0))) return false;
     float scale = stbtt_ScaleForPixelHeight(&font, pixelHeight);
     int ascent, descent, gap;
     stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);

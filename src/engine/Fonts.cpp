@@ -1,11 +1,17 @@
 #include "engine/Fonts.h"
 
 #ifndef __EMSCRIPTEN__
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -104,5 +110,31 @@ const Found& found() {
 }  // namespace
 
 const std::string& sansFile(bool bold) { return found().file[bold]; }
+
+std::span<const unsigned char> sansBytes(bool bold) {
+    static std::span<const unsigned char> bytes[2];
+    static std::vector<unsigned char> copies[2];
+    static std::once_flag once[2];
+    std::call_once(once[bold], [bold] {
+        const std::string& path = sansFile(bold);
+        if (path.empty()) return;
+#ifndef __EMSCRIPTEN__
+        if (int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+            struct stat st{};
+            void* p = MAP_FAILED;
+            if (fstat(fd, &st) == 0 && st.st_size > 0) p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            close(fd);
+            if (p != MAP_FAILED) {
+                bytes[bold] = {static_cast<const unsigned char*>(p), static_cast<size_t>(st.st_size)};
+                return;
+            }
+        }
+#endif
+        std::ifstream in(path, std::ios::binary);
+        copies[bold].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bytes[bold] = copies[bold];
+    });
+    return bytes[bold];
+}
 
 }  // namespace hv::fonts

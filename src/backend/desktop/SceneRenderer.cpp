@@ -329,6 +329,16 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &trailVao_);
 }
 
+std::pair<std::string, std::string> SceneRenderer::variantSources(bool lit, bool fog, bool textured, bool translucent) {
+    return {vertexSource(lit), fragmentSource(lit, fog, textured, translucent)};
+}
+
+std::vector<std::string> SceneRenderer::variantsBuilt() const {
+    std::vector<std::string> keys;
+    for (auto& [k, p] : programs_) keys.push_back(k);
+    return keys;
+}
+
 SceneRenderer::Program& SceneRenderer::variant(const Item& item, bool translucent) {
     std::string key;
     key += item.lit ? 'L' : 'U';
@@ -338,8 +348,7 @@ SceneRenderer::Program& SceneRenderer::variant(const Item& item, bool translucen
     auto it = programs_.find(key);
     if (it != programs_.end()) return it->second;
     Program p;
-    std::string fs = fragmentSource(item.lit, fog_, item.tex != 0, translucent);
-    std::string vs = vertexSource(item.lit);
+    auto [vs, fs] = variantSources(item.lit, fog_, item.tex != 0, translucent);
     p.id = gl::program(vs.c_str(), fs.c_str());
     auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
     p.viewProj = loc("uViewProj"), p.tex = loc("uTex"), p.ambient = loc("uAmbient"), p.lightPos = loc("uLightPos"),

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "backend/desktop/Gl.h"
@@ -57,8 +58,14 @@ public:
     void setCulling(bool on) { culling_ = on; }
     // Builds one more of llvmpipe's shader variants a scene may draw with,
     // drawing nothing into `framebuffer`; false once all are built
-    // (SceneWarmup.cpp).
+    // (SceneWarmup.cpp). Variants an earlier run built are left to their
+    // first draw.
     bool warmUp(GLuint framebuffer);
+    // A variant's program sources (vertex, fragment).
+    static std::pair<std::string, std::string> variantSources(bool lit, bool fog, bool textured, bool translucent);
+    // The variants built so far: "L" or "U" (lit), "F" (fog), "T" (a
+    // picture), "B" (translucent), "-" for each left out.
+    std::vector<std::string> variantsBuilt() const;
 
     struct Instance {
         float m[16];

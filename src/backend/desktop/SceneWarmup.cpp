@@ -5,6 +5,10 @@
 // of draw it makes. Drawing each variant once with the state render() gives
 // it, with every vertex outside the view, on frames nobody waits on, moves
 // that cost out of the switches.
+#include <array>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "backend/desktop/SceneRenderer.h"
@@ -15,10 +19,28 @@ bool SceneRenderer::warmUp(GLuint framebuffer) {
     // Every program render() can pick: lit, fog, translucent, and a
     // picture. llvmpipe builds pictures whose sides are not powers of two
     // (few of them) their own variants, which their first use still pays.
+    // One whose program an earlier run built and kept is passed over: the
+    // driver has its code in its own disk cache, so its first draw costs a
+    // millisecond or two, while building it ahead holds 0.3-0.6 MB of the
+    // driver's memory for a scene that may never be visited.
     constexpr int kAll = 16;
-    if (warmed_ >= kAll) return false;
+    auto flags = [](int step) { return std::array<bool, 4>{(step & 1) != 0, (step & 2) != 0, (step & 4) != 0, (step & 8) != 0}; };
+    for (; warmed_ < kAll; ++warmed_) {
+        auto [lit, fog, translucent, textured] = flags(warmed_);
+        std::string key = std::string(lit ? "L" : "U") + (fog ? "F" : "-") + (textured ? "T" : "-") + (translucent ? "B" : "-");
+        if (programs_.count(key)) break;
+        auto [vs, fs] = variantSources(lit, fog, textured, translucent);
+        std::string kept = gl::programCacheFile(vs.c_str(), fs.c_str());
+        std::error_code ec;
+        if (kept.empty() || !std::filesystem::exists(kept, ec)) break;
+    }
+    if (warmed_ >= kAll) {
+        if (warmTexture_) glDeleteTextures(1, &warmTexture_);
+        warmTexture_ = 0;
+        return false;
+    }
     int step = warmed_++;
-    bool lit = step & 1, fog = step & 2, translucent = step & 4, textured = step & 8;
+    auto [lit, fog, translucent, textured] = flags(step);
 
     if (textured && !warmTexture_) {
         glGenTextures(1, &warmTexture_);

@@ -10,6 +10,7 @@
 #include <future>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "backend/desktop/FontAtlasCache.h"
 #include "engine/Fonts.h"

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "engine/ContentLibrary.h"
 
@@ -251,8 +252,10 @@ std::shared_ptr<const Clip> keep(const std::string& name, const Track& t) {
     float peak = 0;
     for (float v : t.s) peak = std::max(peak, std::fabs(v));
     float k = peak > 0.8f ? 0.8f / peak : 1.0f;
-    c->samples.reserve(t.s.size());
-    for (float v : t.s) c->samples.push_back(v * k);
+    // Scaled where they lie: a dance tune is 14 MB of samples, and a copy
+    // would hold twice that while it is made.
+    for (float& v : t.s) v *= k;
+    c->samples = std::move(t.s);
     // Notes cut off by the end of a track fade out instead of clicking.
     size_t fade = std::min(c->samples.size(), static_cast<size_t>(kRate / 50));
     for (size_t i = 0; i < fade; ++i) c->samples[c->samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);

@@ -103,7 +103,6 @@ void MapCanvas::polygon(const std::vector<PixelRing>& rings, Rgba c) {
 namespace {
 
 struct Face {
-    std::vector<unsigned char> data;
     stbtt_fontinfo info{};
     bool ok = false;
 };
@@ -113,12 +112,9 @@ const Face* face(bool bold) {
     static std::once_flag once;
     std::call_once(once, [] {
         for (int b = 0; b < 2; ++b) {
-            for (const std::string& path : {fonts::sansFile(b == 1), fonts::sansFile(b == 0)}) {
-                if (path.empty()) continue;
-                std::ifstream in(path, std::ios::binary);
-                faces[b].data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-                if (!faces[b].data.empty() &&
-                    stbtt_InitFont(&faces[b].info, faces[b].data.data(), stbtt_GetFontOffsetForIndex(faces[b].data.data(), 0))) {
+            for (bool which : {b == 1, b == 0}) {
+                std::span<const unsigned char> bytes = fonts::sansBytes(which);
+                if (!bytes.empty() && stbtt_InitFont(&faces[b].info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
                     faces[b].ok = true;
                     break;
                 }
