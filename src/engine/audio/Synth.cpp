@@ -246,7 +246,7 @@ std::map<std::string, std::shared_ptr<const Clip>>& cache() {
 namespace {
 
 // The finished track as a clip, kept. Called with gMutex held.
-std::shared_ptr<const Clip> keep(const std::string& name, const Track& t) {
+std::shared_ptr<const Clip> keep(const std::string& name, Track&& t) {
     auto c = std::make_shared<Clip>();
     c->name = name;
     float peak = 0;
@@ -310,7 +310,7 @@ bool synthesiseWanted(const std::function<bool()>& timeLeft) {
             if (sl.next < sl.todo.size()) sl.todo[sl.next++](sl.track);
         } while (sl.next < sl.todo.size() && timeLeft());
         if (sl.next < sl.todo.size()) break;
-        keep(name, sl.track);
+        keep(name, std::move(sl.track));
         inSlices().erase(it);
         wanted().erase(wanted().begin());
     }
