@@ -645,13 +645,42 @@ void UiPainter::record(Recording& into) const {
                 s.hash ^= s.hash >> 29;
             }
         };
-        for (size_t p = b; p < e; ++p) {
-            while (c < into.cmds.size() && into.cmds[c].idxOffset + into.cmds[c].elems <= p) ++c;
-            if (c == into.cmds.size()) break;
-            const Recording::Cmd& cmd = into.cmds[c];
-            if (p < cmd.idxOffset) continue;
-            const unsigned char* v = vtx + (cmd.vtxOffset + l.IdxBuffer.Data[p]) * sizeof(ImDrawVert);
-            mix(v, sizeof(ImDrawVert)), mix(&cmd.tex, sizeof cmd.tex), mix(cmd.clip, sizeof cmd.clip);
+        // The span's part of each command it reaches: its picture, clip and
+        // length, then its indices counted from the lowest vertex they name
+        // and the vertices from there to the highest (an element's vertices
+        // are its own and lie together), so the same element drawn further
+        // along the lists hashes the same.
+        while (c < into.cmds.size() && into.cmds[c].idxOffset + into.cmds[c].elems <= b) ++c;
+        size_t lo = SIZE_MAX, hi = 0;
+        auto parts = [&](auto&& each) {
+            for (size_t k = c; k < into.cmds.size() && into.cmds[k].idxOffset < e; ++k) {
+                const Recording::Cmd& cmd = into.cmds[k];
+                size_t from = std::max<size_t>(b, cmd.idxOffset), to = std::min<size_t>(e, cmd.idxOffset + cmd.elems);
+                if (from < to) each(cmd, from, to);
+            }
+        };
+        parts([&](const Recording::Cmd& cmd, size_t from, size_t to) {
+            for (size_t p = from; p < to; ++p) {
+                size_t v = cmd.vtxOffset + l.IdxBuffer.Data[p];
+                lo = std::min(lo, v), hi = std::max(hi, v);
+            }
+        });
+        if (lo > hi) {
+            into.info.push_back(s);
+            continue;
+        }
+        parts([&](const Recording::Cmd& cmd, size_t from, size_t to) {
+            uint64_t length = to - from;
+            mix(&cmd.tex, sizeof cmd.tex), mix(cmd.clip, sizeof cmd.clip), mix(&length, sizeof length);
+            for (size_t p = from; p < to; p += 2) {
+                uint64_t w = cmd.vtxOffset + l.IdxBuffer.Data[p] - lo;
+                if (p + 1 < to) w |= static_cast<uint64_t>(cmd.vtxOffset + l.IdxBuffer.Data[p + 1] - lo) << 32;
+                mix(&w, sizeof w);
+            }
+        });
+        mix(vtx + lo * sizeof(ImDrawVert), (hi - lo + 1) * sizeof(ImDrawVert));
+        for (size_t i = lo; i <= hi; ++i) {
+            const unsigned char* v = vtx + i * sizeof(ImDrawVert);
             float x, y;
             std::memcpy(&x, v, sizeof x), std::memcpy(&y, v + sizeof x, sizeof y);
             s.x0 = std::min(s.x0, x), s.y0 = std::min(s.y0, y), s.x1 = std::max(s.x1, x), s.y1 = std::max(s.y1, y);
