@@ -422,8 +422,12 @@ int main(int argc, char** argv) {
         if (a == "--scenes") only = argv[i + 1];
         if (a == "--peer-seconds") peerSeconds = std::atof(argv[i + 1]);
     }
-    bool outsideOnly = false;
-    for (int i = 1; i < argc; ++i) outsideOnly = outsideOnly || std::strcmp(argv[i], "--outside-only") == 0;
+    bool outsideOnly = false, pinnedFrames = false;
+    for (int i = 1; i < argc; ++i) {
+        outsideOnly = outsideOnly || std::strcmp(argv[i], "--outside-only") == 0;
+        // Only the per-scene rows on two cores: leaves the rest of the machine alone.
+        pinnedFrames = pinnedFrames || std::strcmp(argv[i], "--pinned-frames") == 0;
+    }
     const char* self = argv[0];
     bool display = std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
     std::printf("%d x %d window, llvmpipe; start-ups: medians of %d, per scene: medians of %d runs of %d frames after %d settling frames\n",
@@ -431,7 +435,7 @@ int main(int argc, char** argv) {
     std::printf("each figure: game (bare window) ratio [lowest-highest ratio over the runs]\n\n");
 
     // From outside, pinned to two cores: the game binary against the bare window's own program.
-    {
+    if (!pinnedFrames) {
         std::string oneFrame = writeScript("one.txt", "frames 1\n"), oneAndDump = writeScript("dump.txt", "frames 1\ndump\n");
         std::vector<std::pair<const char*, Env>> where;
         if (display) where.push_back({"display", {{}, true}});
@@ -460,7 +464,7 @@ int main(int argc, char** argv) {
     }
     // Peer games on the display, if installed: each runs peerSeconds at its own pace, as does the
     // game's home screen and the bare window at 60 frames a second.
-    if (display) {
+    if (display && !pinnedFrames) {
         struct Peer {
             const char* label;
             std::string binary;
@@ -506,9 +510,11 @@ int main(int argc, char** argv) {
         Env env;
     };
     std::vector<StartCase> starts;
-    if (display) starts.push_back({"start -> first frame, display", {}});
-    starts.push_back({"start -> first frame, offscreen EGL", {{{"SDL_VIDEODRIVER", "offscreen"}}}});
-    starts.push_back({"same, cold shader cache", {{{"SDL_VIDEODRIVER", "offscreen"}, {"MESA_SHADER_CACHE_DISABLE", "true"}}}});
+    if (display && !pinnedFrames) starts.push_back({"start -> first frame, display", {}});
+    if (!pinnedFrames) {
+        starts.push_back({"start -> first frame, offscreen EGL", {{{"SDL_VIDEODRIVER", "offscreen"}}}});
+        starts.push_back({"same, cold shader cache", {{{"SDL_VIDEODRIVER", "offscreen"}, {"MESA_SHADER_CACHE_DISABLE", "true"}}}});
+    }
     for (auto& sc : starts) {
         Ratio t, mem, tt, tmem;
         for (int i = 0; i < runs; ++i) {
@@ -538,8 +544,8 @@ int main(int argc, char** argv) {
         std::vector<double> longest;
         for (int r = 0; r < reps; ++r) {
             std::string fs = std::to_string(frames), ss = std::to_string(sceneSettle);
-            auto f = spawn(self, {"--frames-of", "-", "0", fs}, all);
-            auto g = spawn(self, {"--frames-of", scene, ss, fs}, all);
+            std::vector<double> f, g;
+            if (!pinnedFrames) f = spawn(self, {"--frames-of", "-", "0", fs}, all), g = spawn(self, {"--frames-of", scene, ss, fs}, all);
             if (f.size() == 9 && g.size() == 9) {
                 cpu.add(f[1], g[1]);
                 if (g[5] > 0) same.add(f[1], g[2]);

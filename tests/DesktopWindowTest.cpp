@@ -706,6 +706,37 @@ TEST_F(DesktopWindow, AShapeLeavingTheBackdropIsDrawnWhereItIsNow) {
     EXPECT_GE(s.backend().sceneRenderer().backdropsDrawn(), before + 2);  // without the board, and with it where it stopped
 }
 
+// A shape that keeps moving over the backdrop of a still scene (the home
+// screen's) leaves nothing where it was: in small steps and large, off the
+// screen's edge and back, behind the eye and back.
+TEST_F(DesktopWindow, AShapeMovingOverTheBackdropLeavesNoTrace) {
+    DesktopSession& s = open();
+    Game& g = s.game();
+    ASSERT_TRUE(drawIntoOwnFrame());
+    MeshRenderer& board = boardFacingTheCamera(0.2f);
+    board.material().color = {1, 0, 0, 1};
+    Transform& t = g.findAnyByPath("Board")->transform();
+    const Transform& cam = Camera::main()->gameObject().transform();
+    for (int f = 0; f < 30; ++f) {
+        t.setPosition(t.position() + cam.up() * (f % 2 ? 0.01f : -0.01f));
+        frames(1);
+    }
+    ASSERT_TRUE(s.backend().drewFromBackdrop());
+    struct Step {
+        float right, ahead;
+    };
+    const Step steps[] = {{0.02f, 0}, {0.02f, 0}, {0.15f, 0}, {0.15f, 0}, {0.4f, 0},  {0.4f, 0},  {-1.4f, 0},
+                          {0.02f, 0}, {0, -2.5f}, {0, 2.5f},  {0.3f, 0},  {0, -1.9f}, {0, 1.9f}, {0.02f, 0}};
+    int backdrop = 0, i = 0;
+    for (Step st : steps) {
+        t.setPosition(t.position() + cam.right() * st.right + cam.forward() * st.ahead);
+        frames(1);
+        backdrop += s.backend().drewFromBackdrop();
+        EXPECT_EQ(offFromDrawingInOrder(own, 2), 0) << "step " << i++;
+    }
+    EXPECT_GE(backdrop, static_cast<int>(std::size(steps)) - 1);
+}
+
 // Leaving out shapes out of view and the back faces of closed shapes changes
 // nothing a player sees, mirrored figures and shapes the camera is inside
 // included.

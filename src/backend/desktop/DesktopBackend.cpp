@@ -217,7 +217,7 @@ bool DesktopBackend::drawIfChanged(Game& game, int width, int height, float dt) 
             auto boxes = [&] {
                 float sx = static_cast<float>(width) / static_cast<float>(game.screen().width);
                 float sy = static_cast<float>(height) / static_cast<float>(game.screen().height);
-                std::vector<Rect> b = UiPainter::boxes(uiNow_, back);
+                std::vector<Rect> b = ui_->boxes(uiNow_, back);
                 for (Rect& r : b) r = {r.x * sx, r.y * sy, r.width * sx, r.height * sy};
                 // A pixel of margin: antialiased edges reach just past their vertices.
                 return disjointBoxes(std::move(b), 1.5f * std::max(sx, sy), static_cast<float>(width), static_cast<float>(height));

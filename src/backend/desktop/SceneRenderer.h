@@ -7,6 +7,7 @@
 // that would draw what the last one drew can be left out. Each draw uses a
 // shader built for what it needs: lit or not, the lights that reach it,
 // fog, a picture.
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -82,6 +83,7 @@ public:
         bool settled;  // drawn the same way for the last few frames
         float distance;
         Instance inst;
+        float reach;  // radius of a sphere about its origin that holds it
     };
 
 private:
@@ -119,6 +121,11 @@ private:
     Pass buildPass(const View& v, bool clearColor, const std::vector<Base>& bases, const std::vector<GameObject*>& trailed, H& hash);
     void addTrails(Pass& ps, Vec3 eye, const std::vector<GameObject*>& trailed) const;
     void chooseBackdrop(int width, int height);
+    // The tiles of the framebuffer (kTile pixels square, rows from the
+    // bottom) that the moving part of the last pass can touch; false when
+    // no box holds it.
+    static constexpr int kTile = 32;
+    bool movingTiles(std::vector<uint8_t>& tiles) const;
 
     TextureCache& textures_;
     MeshSet meshes_;
@@ -161,6 +168,10 @@ private:
     bool backdropRedrawn_ = false, usedBackdrop_ = false, backdropBroken_ = false;
     int backdropsDrawn_ = 0, movingFrames_ = 0;
     gl::Target backdrop_, work_;
+    // The tiles where the work frame differs from the backdrop; unknown
+    // after the backdrop is drawn again or the work frame is new.
+    std::vector<uint8_t> workDirty_;
+    bool workKnown_ = false;
     int warmed_ = 0;
     GLuint warmTexture_ = 0;
 };

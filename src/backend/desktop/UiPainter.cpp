@@ -638,97 +638,117 @@ void UiPainter::record(Recording& into) const {
     ImDrawData* dd = ImGui::GetDrawData();
     into.elements = 0;
     into.spans = spans_;
+    into.cmds.clear();
+    into.info.clear();
     int n = dd ? dd->CmdListsCount : 0;
-    into.lists.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const ImDrawList* cl = dd->CmdLists[i];
-        Recording::List& l = into.lists[static_cast<size_t>(i)];
-        auto* v = reinterpret_cast<const unsigned char*>(cl->VtxBuffer.Data);
-        auto* x = reinterpret_cast<const unsigned char*>(cl->IdxBuffer.Data);
-        l.vtx.assign(v, v + static_cast<size_t>(cl->VtxBuffer.Size) * sizeof(ImDrawVert));
-        l.idx.assign(x, x + static_cast<size_t>(cl->IdxBuffer.Size) * sizeof(ImDrawIdx));
-        l.cmds.clear();
-        for (const ImDrawCmd& cmd : cl->CmdBuffer) {
+    into.lists = static_cast<size_t>(n);
+    for (int i = 0; i < n; ++i)
+        for (const ImDrawCmd& cmd : dd->CmdLists[i]->CmdBuffer) {
             if (cmd.UserCallback || cmd.ElemCount == 0) continue;
-            l.cmds.push_back({reinterpret_cast<uintptr_t>(cmd.GetTexID()),
-                              {cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w},
-                              cmd.ElemCount,
-                              cmd.IdxOffset,
-                              cmd.VtxOffset});
+            if (i == 0)
+                into.cmds.push_back({reinterpret_cast<uintptr_t>(cmd.GetTexID()),
+                                     {cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w},
+                                     cmd.ElemCount,
+                                     cmd.IdxOffset,
+                                     cmd.VtxOffset});
             into.elements += cmd.ElemCount;
         }
-    }
-}
-
-std::vector<UiPainter::SpanInfo> UiPainter::spanInfo(const Recording& r) {
-    std::vector<SpanInfo> out;
-    if (r.lists.size() != 1) return out;
-    const Recording::List& l = r.lists[0];
+    if (n != 1) return;
+    const ImDrawList& l = *dd->CmdLists[0];
+    const auto* vtx = reinterpret_cast<const unsigned char*>(l.VtxBuffer.Data);
     size_t c = 0;
-    for (auto [b, e] : r.spans) {
+    into.info.reserve(into.spans.size());
+    for (auto [b, e] : into.spans) {
         SpanInfo s{1469598103934665603ull, 1e9f, 1e9f, -1e9f, -1e9f};
         // Eight bytes at a time (a tail shorter than eight is zero-padded).
-        auto mix = [&](const void* p, size_t n) {
+        auto mix = [&](const void* p, size_t bytes) {
             auto* q = static_cast<const unsigned char*>(p);
-            for (size_t i = 0; i < n; i += 8) {
+            for (size_t i = 0; i < bytes; i += 8) {
                 uint64_t w = 0;
-                std::memcpy(&w, q + i, std::min<size_t>(8, n - i));
+                std::memcpy(&w, q + i, std::min<size_t>(8, bytes - i));
                 s.hash = (s.hash ^ w) * 0x9e3779b97f4a7c15ull;
                 s.hash ^= s.hash >> 29;
             }
         };
-        for (size_t p = b; p < e; ++p) {
-            while (c < l.cmds.size() && l.cmds[c].idxOffset + l.cmds[c].elems <= p) ++c;
-            if (c == l.cmds.size()) break;
-            const Recording::Cmd& cmd = l.cmds[c];
-            if (p < cmd.idxOffset) continue;
-            ImDrawIdx i;
-            std::memcpy(&i, &l.idx[p * sizeof(ImDrawIdx)], sizeof i);
-            const unsigned char* v = &l.vtx[(cmd.vtxOffset + i) * sizeof(ImDrawVert)];
-            mix(v, sizeof(ImDrawVert)), mix(&cmd.tex, sizeof cmd.tex), mix(cmd.clip, sizeof cmd.clip);
+        // The span's part of each command it reaches: its picture, clip and
+        // length, then its indices counted from the lowest vertex they name
+        // and the vertices from there to the highest (an element's vertices
+        // are its own and lie together), so the same element drawn further
+        // along the lists hashes the same.
+        while (c < into.cmds.size() && into.cmds[c].idxOffset + into.cmds[c].elems <= b) ++c;
+        size_t lo = SIZE_MAX, hi = 0;
+        auto parts = [&](auto&& each) {
+            for (size_t k = c; k < into.cmds.size() && into.cmds[k].idxOffset < e; ++k) {
+                const Recording::Cmd& cmd = into.cmds[k];
+                size_t from = std::max<size_t>(b, cmd.idxOffset), to = std::min<size_t>(e, cmd.idxOffset + cmd.elems);
+                if (from < to) each(cmd, from, to);
+            }
+        };
+        parts([&](const Recording::Cmd& cmd, size_t from, size_t to) {
+            for (size_t p = from; p < to; ++p) {
+                size_t v = cmd.vtxOffset + l.IdxBuffer.Data[p];
+                lo = std::min(lo, v), hi = std::max(hi, v);
+            }
+        });
+        if (lo > hi) {
+            into.info.push_back(s);
+            continue;
+        }
+        parts([&](const Recording::Cmd& cmd, size_t from, size_t to) {
+            uint64_t length = to - from;
+            mix(&cmd.tex, sizeof cmd.tex), mix(cmd.clip, sizeof cmd.clip), mix(&length, sizeof length);
+            for (size_t p = from; p < to; p += 2) {
+                uint64_t w = cmd.vtxOffset + l.IdxBuffer.Data[p] - lo;
+                if (p + 1 < to) w |= static_cast<uint64_t>(cmd.vtxOffset + l.IdxBuffer.Data[p + 1] - lo) << 32;
+                mix(&w, sizeof w);
+            }
+        });
+        mix(vtx + lo * sizeof(ImDrawVert), (hi - lo + 1) * sizeof(ImDrawVert));
+        for (size_t i = lo; i <= hi; ++i) {
+            const unsigned char* v = vtx + i * sizeof(ImDrawVert);
             float x, y;
             std::memcpy(&x, v, sizeof x), std::memcpy(&y, v + sizeof x, sizeof y);
             s.x0 = std::min(s.x0, x), s.y0 = std::min(s.y0, y), s.x1 = std::max(s.x1, x), s.y1 = std::max(s.y1, y);
         }
-        out.push_back(s);
+        into.info.push_back(s);
     }
-    return out;
 }
 
-std::vector<Rect> UiPainter::boxes(const Recording& r, const Ranges& ranges) {
+std::vector<Rect> UiPainter::boxes(const Recording& r, const Ranges& ranges) const {
     std::vector<Rect> out;
-    if (r.lists.size() != 1) return out;
-    const Recording::List& l = r.lists[0];
+    ImGui::SetCurrentContext(ctx_);
+    ImDrawData* dd = ImGui::GetDrawData();
+    if (r.lists != 1 || !dd || dd->CmdListsCount != 1) return out;
+    const ImDrawList& l = *dd->CmdLists[0];
+    const auto* vtx = reinterpret_cast<const unsigned char*>(l.VtxBuffer.Data);
     // One box per element span, and one for whatever lies between spans.
     std::vector<std::array<float, 4>> box(r.spans.size() + 1, {1e9f, 1e9f, -1e9f, -1e9f});
     for (auto [from, to] : ranges) {
         size_t c = 0, sp = 0;
         for (size_t p = from; p < to; ++p) {
-            while (c < l.cmds.size() && l.cmds[c].idxOffset + l.cmds[c].elems <= p) ++c;
-            if (c == l.cmds.size()) break;
-            const Recording::Cmd& cmd = l.cmds[c];
+            while (c < r.cmds.size() && r.cmds[c].idxOffset + r.cmds[c].elems <= p) ++c;
+            if (c == r.cmds.size()) break;
+            const Recording::Cmd& cmd = r.cmds[c];
             if (p < cmd.idxOffset) continue;
             while (sp < r.spans.size() && r.spans[sp].second <= p) ++sp;
             size_t k = sp < r.spans.size() && r.spans[sp].first <= p ? sp : r.spans.size();
-            ImDrawIdx i;
-            std::memcpy(&i, &l.idx[p * sizeof(ImDrawIdx)], sizeof i);
-            const unsigned char* v = &l.vtx[(cmd.vtxOffset + i) * sizeof(ImDrawVert)];
+            const unsigned char* v = vtx + (cmd.vtxOffset + l.IdxBuffer.Data[p]) * sizeof(ImDrawVert);
             float x, y;
             std::memcpy(&x, v, sizeof x), std::memcpy(&y, v + sizeof x, sizeof y);
             // Nothing is drawn outside the command's clip rectangle.
             x = std::clamp(x, cmd.clip[0], cmd.clip[2]), y = std::clamp(y, cmd.clip[1], cmd.clip[3]);
-            auto& b = box[k];
-            b[0] = std::min(b[0], x), b[1] = std::min(b[1], y), b[2] = std::max(b[2], x), b[3] = std::max(b[3], y);
+            auto& bx = box[k];
+            bx[0] = std::min(bx[0], x), bx[1] = std::min(bx[1], y), bx[2] = std::max(bx[2], x), bx[3] = std::max(bx[3], y);
         }
     }
-    for (auto& b : box)
-        if (b[2] >= b[0]) out.push_back({b[0], b[1], b[2] - b[0], b[3] - b[1]});
+    for (auto& bx : box)
+        if (bx[2] >= bx[0]) out.push_back({bx[0], bx[1], bx[2] - bx[0], bx[3] - bx[1]});
     return out;
 }
 
 bool UiPainter::split(const Recording& now, const Recording& last, Ranges& back, Ranges& front, uint64_t& backKey) {
     back.clear(), front.clear();
-    std::vector<SpanInfo> a = spanInfo(now), b = spanInfo(last);
+    const std::vector<SpanInfo>&a = now.info, &b = last.info;
     if (a.empty() || a.size() != b.size()) return false;
     backKey = 1469598103934665603ull;
     std::vector<size_t> ahead;  // spans drawn over the back, in order

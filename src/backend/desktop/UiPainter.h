@@ -43,21 +43,24 @@ public:
     // A fingerprint of the recorded lists: equal lists draw equal pixels.
     uint64_t fingerprint() const;
 
-    // A copy of the recorded lists, to tell later which of its elements a
-    // frame draws again unchanged.
+    // What a frame's recorded lists drew, to tell later which of its
+    // elements a frame draws again unchanged: a summary of each element
+    // (its vertices, pictures and clips hashed, and its bounds), not a copy.
+    struct SpanInfo {
+        uint64_t hash;
+        float x0, y0, x1, y1;
+    };
     struct Recording {
         struct Cmd {
             uintptr_t tex;
             float clip[4];
             unsigned elems, idxOffset, vtxOffset;
         };
-        struct List {
-            std::vector<unsigned char> vtx, idx;
-            std::vector<Cmd> cmds;
-        };
-        std::vector<List> lists;
+        size_t lists = 0;
+        std::vector<Cmd> cmds;  // the first list's
         // Index ranges of the first list, one per UI element, GUI item, ad or notice.
         std::vector<std::pair<size_t, size_t>> spans;
+        std::vector<SpanInfo> info;  // one per span; empty unless there is one list
         size_t elements = 0;  // indices over all lists, in drawing order
     };
     using Ranges = std::vector<std::pair<size_t, size_t>>;
@@ -69,9 +72,10 @@ public:
     // ahead touch none of the ones they skip. False when the two frames'
     // elements do not pair up; `backKey` tells back parts apart.
     static bool split(const Recording& now, const Recording& last, Ranges& back, Ranges& front, uint64_t& backKey);
-    // Boxes around what the given index ranges draw, one per element they
-    // hold (screen pixels, origin top-left, y down); empty when unknown.
-    static std::vector<Rect> boxes(const Recording& r, const Ranges& ranges);
+    // Boxes around what the given index ranges of the last recording draw,
+    // one per element they hold (screen pixels, origin top-left, y down);
+    // empty when unknown. Reads the lists as built: call before the next build.
+    std::vector<Rect> boxes(const Recording& r, const Ranges& ranges) const;
     // Draws the given index ranges of the recorded lists, in drawing order.
     void render(int framebufferWidth, int framebufferHeight, const Ranges& ranges);
 
@@ -101,11 +105,6 @@ private:
     // House ads (banner strip, interstitial card) and the short notice, above everything else.
     void houseAds(ImDrawList* dl, Game& game);
     void notice(ImDrawList* dl, Game& game);
-    struct SpanInfo {
-        uint64_t hash;
-        float x0, y0, x1, y1;
-    };
-    static std::vector<SpanInfo> spanInfo(const Recording& r);
     // One line of text centred in r, shrunk to fit its width.
     void fitLine(ImDrawList* dl, const Rect& r, const std::string& str, float size, bool bold, Color color, float alpha);
 
