@@ -224,6 +224,25 @@ TEST(Templates, ACopyChangesOnlyTheKeysItNames) {
     EXPECT_NE(e.find("\"colour\""), std::string::npos) << e;
 }
 
+TEST(Templates, AChangeReachesThroughACopyInsideATemplate) {
+    // BadgeRow holds an unnamed copy of Badge and moves its Icon; the scene
+    // recolours that Icon. Each layer keeps what the others did not name.
+    EngineGame g;
+    g.start();
+    SceneManager::loadScene("copies");
+    g.frames(1);
+    GameObject* badge = g.find("BadgeRow/Badge");
+    ASSERT_TRUE(badge);
+    ASSERT_EQ(badge->ownedChildren().size(), 1u) << "the change made a second Icon";
+    GameObject* icon = badge->find("Icon");
+    ASSERT_TRUE(icon && icon->renderer());
+    EXPECT_EQ(icon->renderer()->shape, Shape::Sphere);
+    EXPECT_EQ(icon->renderer()->material().color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(icon->transform().localPosition(), Vec3(0, 2, 0));
+    ASSERT_TRUE(badge->ui());
+    EXPECT_EQ(badge->ui()->text, "Back");
+}
+
 TEST(Scheduler, DelayedCallsFollowGameTime) {
     EngineGame g;
     g.start();

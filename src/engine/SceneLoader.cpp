@@ -500,13 +500,57 @@ Json SceneLoader::basePart(const Json& base, const std::string& key) const {
     return out;
 }
 
-const Json* SceneLoader::baseChild(const Json& base, const std::string& name) const {
+namespace {
+// What an entry that changes a child makes of what it changes: its parts'
+// keys over the lower ones, its children over theirs by name.
+Json layered(const Json& lower, const Json& upper) {
+    Json out = lower;
+    for (auto& [k, v] : upper.items()) {
+        if (k == "children" && v.is_array() && out.contains(k) && out[k].is_array()) {
+            for (auto& c : v) {
+                auto same = std::find_if(out[k].begin(), out[k].end(), [&](const Json& o) {
+                    return c.is_object() && o.is_object() && !c.contains("template") && !o.contains("template") && c.contains("name") &&
+                           o.contains("name") && o["name"] == c["name"];
+                });
+                if (same != out[k].end())
+                    *same = layered(*same, c);
+                else
+                    out[k].push_back(c);
+            }
+        } else if (v.is_object() && out.contains(k) && out[k].is_object()) {
+            out[k].update(v);
+        } else {
+            out[k] = v;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+// An unnamed copy of a template inside a template takes that template's name.
+bool SceneLoader::nestedCopyNamed(const Json& child, const std::string& name) const {
+    if (!child.contains("template") || !child["template"].is_string()) return false;
+    const Json& t = templateJson(child["template"].get<std::string>());
+    return t.is_object() && t.contains("name") && t["name"] == name;
+}
+
+Json SceneLoader::baseChild(const Json& base, const std::string& name) const {
+    const Json* found = nullptr;
     if (base.contains("children") && base["children"].is_array())
-        for (auto& c : base["children"])
-            if (c.is_object() && c.contains("name") && c["name"] == name) return &c;
-    if (base.contains("template") && base["template"].is_string())
-        return baseChild(templateJson(base["template"].get<std::string>()), name);
-    return nullptr;
+        for (auto& c : base["children"]) {
+            if (!c.is_object()) continue;
+            if (c.contains("name") ? c["name"] == name : nestedCopyNamed(c, name)) {
+                found = &c;
+                break;
+            }
+        }
+    // A copy of a template carries its own base; an entry that only changes
+    // a child of the template below lies over that child.
+    if (found && found->contains("template")) return *found;
+    Json lower;
+    if (base.contains("template") && base["template"].is_string()) lower = baseChild(templateJson(base["template"].get<std::string>()), name);
+    if (!found) return lower;
+    return lower.is_object() ? layered(lower, *found) : *found;
 }
 
 void SceneLoader::fill(GameObject& obj, const Json& jIn, const Json* base, Ctx& ctx) {
@@ -541,7 +585,7 @@ void SceneLoader::fill(GameObject& obj, const Json& jIn, const Json* base, Ctx& 
         for (auto& c : jIn["children"]) {
             // A copy's child named like one of the template's changes that child.
             GameObject* same = nullptr;
-            const Json* childBase = nullptr;
+            Json childBase;
             if (base && c.is_object() && !c.contains("template") && c.contains("name") && c["name"].is_string()) {
                 std::string n = c["name"].get<std::string>();
                 for (auto& k : obj.ownedChildren())
@@ -559,7 +603,7 @@ void SceneLoader::fill(GameObject& obj, const Json& jIn, const Json* base, Ctx& 
             ctx.object = same->path();
             ctx.field.clear();
             checkKeys(c, kObjectKeys, ctx, "object");
-            fill(*same, c, childBase, ctx);
+            fill(*same, c, childBase.is_object() ? &childBase : nullptr, ctx);
             ctx.object = saved;
         }
         ctx.object = obj.path();

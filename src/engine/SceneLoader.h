@@ -53,7 +53,8 @@ private:
     std::vector<UIBinding> bindings(const Json& list, Ctx& ctx);
     const Json& templateJson(const std::string& name) const;
     Json basePart(const Json& base, const std::string& key) const;
-    const Json* baseChild(const Json& base, const std::string& name) const;
+    Json baseChild(const Json& base, const std::string& name) const;
+    bool nestedCopyNamed(const Json& child, const std::string& name) const;
 
     std::string dir_;
     mutable std::map<std::string, Json> templates_;

@@ -264,6 +264,12 @@ def page_dump(b):
     return b.eval("Module.hvDump()")
 
 
+def game_frames(b, n):
+    """Waits until the game has stepped n more frames."""
+    f = page_dump(b)["frame"]
+    b.wait_for(f"Module.hvDump().frame >= {f + n}", 30, poll=0.01)
+
+
 def map_camera(b):
     d = page_dump(b)
     cam = next(o for o in d["objects"] if o["name"] == "mapCamera")
@@ -283,9 +289,9 @@ def test_pinch_zooms_the_map(ctx):
         for i in range(1, 21):
             d = far + spread * 8 * i
             b.touch("touchMove", [(1, cx - d, cy), (2, cx + d, cy)])
-            b.pump(1 / 30)
+            game_frames(b, 1)  # each move seen by a frame of its own, however slow the machine
         b.touch("touchEnd", [])
-        b.pump(0.2)
+        game_frames(b, 3)
         fov.append(map_camera(b))
     assert fov[1] < fov[0] - 5, f"spreading the fingers did not zoom in: field of view {fov}"
     assert fov[2] > fov[1] + 5, f"bringing them together did not zoom out: field of view {fov}"
