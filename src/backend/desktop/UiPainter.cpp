@@ -658,7 +658,9 @@ void UiPainter::record(Recording& into) const {
     const auto* vtx = reinterpret_cast<const unsigned char*>(l.VtxBuffer.Data);
     size_t c = 0;
     into.info.reserve(into.spans.size());
-    for (auto [b, e] : into.spans) {
+    for (const auto& span : into.spans) {
+        // Plain copies: clang 14 cannot capture structured bindings in the lambdas below.
+        const size_t b = span.first, e = span.second;
         SpanInfo s{1469598103934665603ull, 1e9f, 1e9f, -1e9f, -1e9f};
         // Eight bytes at a time (a tail shorter than eight is zero-padded).
         auto mix = [&](const void* p, size_t bytes) {

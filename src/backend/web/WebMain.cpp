@@ -275,6 +275,13 @@ EMSCRIPTEN_KEEPALIVE int hv_load(const char* name) {
     hv::gPage->game->requestLoad(name);
     return 1;
 }
+// Turns the window backend's still layers (the 3D backdrop, the UI that stays
+// put) off or on, so the bench can compare what they cost the browser.
+EMSCRIPTEN_KEEPALIVE void hv_layers(int backdrop, int overlayUi) {
+    if (!hv::gPage || !hv::gPage->backend) return;
+    hv::gPage->backend->backdrop = backdrop != 0;
+    hv::gPage->backend->overlayUi = overlayUi != 0;
+}
 EMSCRIPTEN_KEEPALIVE const char* hv_scene() {
     static std::string name;
     name = hv::gPage && hv::gPage->game && hv::gPage->game->frameCount() > 0 ? hv::gPage->game->scene().name : "";
@@ -352,6 +359,11 @@ int hv::runWeb(int argc, char** argv) {
     try {
         page.backend = std::make_unique<DesktopBackend>(page.window);
         page.backend->scripted = cl.script.has_value();
+        // Through ANGLE and SwiftShader the backdrop layer's copies (depth and
+        // stencil tile by tile, then the colour into the canvas) cost more than
+        // drawing the still shapes again: 6 ms a frame, the reindeer run's
+        // missed frames. The picture is the same either way.
+        page.backend->backdrop = false;
         page.game = std::make_unique<Game>(opts);
     } catch (const std::exception& e) {
         EM_ASM({ hvPage.fail("the game could not start: " + UTF8ToString($0)); }, e.what());
