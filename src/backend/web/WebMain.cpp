@@ -147,6 +147,52 @@ private:
     double httpDeadline_ = 0;
 };
 
+// A page cannot turn the device. A scene that wants the other orientation
+// than the page's is shown at its own shape (the page's, turned), as large as
+// the page allows, between bars; it fills the page again once the page is
+// turned too (a phone rotated) or the next scene takes either.
+class PageBackend : public DesktopBackend {
+public:
+    PageBackend(SDL_Window* window, bool fixedSize) : DesktopBackend(window), window_(window), fixedSize_(fixedSize) {}
+
+    void orientationChanged(Game& game) override {
+        // A run given its size (?screen=) turns it as the window does.
+        if (fixedSize_) return DesktopBackend::orientationChanged(game);
+        wantLandscape_ = game.screen().width > game.screen().height;
+        fit(game);
+    }
+    void orientationFree(Game& game) override {
+        if (fixedSize_) return DesktopBackend::orientationFree(game);
+        if (wantLandscape_ < 0) return;
+        wantLandscape_ = -1;
+        fit(game);
+        bool landscape = game.screen().width > game.screen().height;
+        game.noteOrientation(landscape ? Orientation::LandscapeLeft : Orientation::Portrait);
+    }
+    void pollInput(Game& game) override {
+        DesktopBackend::pollInput(game);
+        // The page was resized (the canvas fills it again): fit anew.
+        if (wantLandscape_ >= 0 && (game.screen().width > game.screen().height) != (wantLandscape_ == 1)) fit(game);
+    }
+
+private:
+    void fit(Game& game) {
+        double pw = EM_ASM_DOUBLE({ return window.innerWidth; }), ph = EM_ASM_DOUBLE({ return window.innerHeight; });
+        double w = pw, h = ph;
+        if (wantLandscape_ >= 0 && (pw > ph) != (wantLandscape_ == 1)) {
+            double k = std::min(pw / ph, ph / pw);
+            w = std::floor(ph * k), h = std::floor(pw * k);
+        }
+        EM_ASM({ hvPage.fitCanvas($0, $1); }, w, h);
+        SDL_SetWindowSize(window_, static_cast<int>(w), static_cast<int>(h));
+        syncScreen(game);
+    }
+
+    SDL_Window* window_;
+    bool fixedSize_;
+    int wantLandscape_ = -1;  // -1 either, 0 portrait, 1 landscape
+};
+
 struct Page {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -357,7 +403,7 @@ int hv::runWeb(int argc, char** argv) {
         opts.screen.dpi = static_cast<float>(
             EM_ASM_DOUBLE({ return (matchMedia("(pointer: coarse)").matches ? 160 : 96) * (window.devicePixelRatio || 1); }));
     try {
-        page.backend = std::make_unique<DesktopBackend>(page.window);
+        page.backend = std::make_unique<PageBackend>(page.window, cl.screenGiven);
         page.backend->scripted = cl.script.has_value();
         // Through ANGLE and SwiftShader the backdrop layer's copies (depth and
         // stencil tile by tile, then the colour into the canvas) cost more than
