@@ -4,7 +4,7 @@ the first frame and to an interactive home screen in headless Chromium, and
 frame times of the home screen and of a moving 3D scene (the dance show);
 beside them the desktop window's start on the same machine.
 
-  bench/web_bench.py [--site build-web/site] [--build build] [--runs 5] [--scenes]
+  bench/web_bench.py [--site build-web/site] [--build build] [--runs 5] [--scenes] [--only tree,danceScene]
 
 --scenes adds every scene in turn: each is asked for as a button asks (it
 loads in the next frame), then the slowest of its first frames (the switch,
@@ -60,7 +60,7 @@ SCENES = ["main", "menuScene", "northpolemenu", "one", "northpole", "countdown",
           "SoccerCharacterSelect", "SoccerGamePlay"]
 
 
-def scene_frames(site, settle=2.0, seconds=3.0):
+def scene_frames(site, names=SCENES, settle=2.0, seconds=3.0, backdrop=False):
     """Each scene asked for in a page played in real time: the switch's frames, then steady frames."""
     b = cdp.Browser()
     try:
@@ -68,7 +68,9 @@ def scene_frames(site, settle=2.0, seconds=3.0):
         b.navigate(f"{site.url}index.html?seed=1&script=start.txt&play")
         b.wait_for("document.getElementById('hv-dumps').textContent.indexOf('done') >= 0", 120)
         b.pump(1)
-        for name in SCENES:
+        if backdrop:
+            b.eval("Module._hv_layers(1, 1)")  # the window's backdrop layer, off in the page, for comparison
+        for name in names:
             b.eval("hvPage.frameTimes()")
             if not b.eval(f"Module.ccall('hv_load', 'number', ['string'], ['{name}'])"):
                 print(f"  {name:22} no such scene")
@@ -90,7 +92,16 @@ def main():
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--scenes", action="store_true")
+    ap.add_argument("--only", help="these scenes only, comma-separated (and no start-up runs)")
+    ap.add_argument("--backdrop", action="store_true", help="with --only: the 3D backdrop layer on, as in the window")
     a = ap.parse_args()
+    if a.only:
+        site = Site(a.site)
+        try:
+            scene_frames(site, a.only.split(","), backdrop=a.backdrop)
+        finally:
+            site.close()
+        return
     print("download size:")
     sizes(a.site)
     site = Site(a.site)

@@ -183,6 +183,43 @@ def test_click_reaches_a_button(ctx):
     b.wait_for("Module.hvScene() === 'countdown'", 30)
 
 
+def test_turned_scene_keeps_its_shape(ctx):
+    """A landscape game in a portrait page is drawn at its own shape between bars, not stretched over the page;
+    a click lands where it is drawn; turning the page fills it; home fills the portrait page again."""
+    b = ctx.browser()
+    b.navigate(f"{ctx.site.url}index.html?seed=1&clock={CLOCK}")
+    b.wait_for("window.hvFirstFrame", 60)
+    shape = ("(function () { var c = Module.canvas, r = c.getBoundingClientRect();"
+             " return [c.width, c.height, r.left, r.top, r.width, r.height, innerWidth, innerHeight]; })()")
+
+    def settled(scene, landscape, fills):
+        b.wait_for(f"Module.hvScene() === '{scene}'", 30)
+        for _ in range(100):
+            cw, ch, left, top, w, h, pw, ph = b.eval(shape)
+            if (cw > ch) == landscape and (abs(w - pw) < 1 and abs(h - ph) < 1) == fills:
+                break
+            b.pump(0.05)
+        assert (cw > ch) == landscape, f"{scene}: canvas {cw}x{ch}"
+        assert abs(cw / ch - w / h) < 0.01, f"{scene}: {cw}x{ch} drawn stretched to {w}x{h} CSS pixels"
+        assert (abs(w - pw) < 1 and abs(h - ph) < 1) == fills, f"{scene}: {w}x{h} at ({left}, {top}) in a {pw}x{ph} page"
+        assert abs(left - (pw - w) / 2) <= 1 and abs(top - (ph - h) / 2) <= 1, f"{scene}: not centred: ({left}, {top})"
+        return cw, left, top, w, h
+
+    b.eval("Module.ccall('hv_load', 'number', ['string'], ['packingGiftsScene'])")
+    cw, left, top, w, h = settled("packingGiftsScene", landscape=True, fills=False)
+    rect = next(u["rect"] for u in b.eval("Module.hvDump()")["ui"] if u["path"] == "Canvas/PauseButton")
+    k = w / cw  # canvas pixels (UI rects, from the bottom left) to CSS pixels
+    x, y = left + (rect[0] + rect[2] / 2) * k, top + h - (rect[1] + rect[3] / 2) * k
+    b.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+    b.click(x, y)
+    b.wait_for("Module.hvDump().classWide.PackingGiftsSceneManager.isPaused", 10)
+    b.emulate(H, W)  # the page turned to landscape
+    settled("packingGiftsScene", landscape=True, fills=True)
+    b.emulate(W, H)
+    b.eval("Module.ccall('hv_load', 'number', ['string'], ['main'])")
+    settled("main", landscape=False, fills=True)
+
+
 def headless_script_sized(build, w, h, data):
     r = subprocess.run([os.path.join(build, "hollyvane"), "--headless", "--data-dir", data, "--seed", "1", "--clock", CLOCK,
                         "--screen", f"{w}x{h}", "--script", "-"], input="frames 2\ndump\n", capture_output=True, text=True, timeout=300)
@@ -321,7 +358,8 @@ def test_tap_reaches_a_button(ctx):
 
 
 TESTS = [test_home_screen_pixels, test_script_matches_headless, test_reload_keeps_progress, test_click_reaches_a_button,
-         test_storage_refused_still_plays, test_settings_file_beside_the_page, test_pinch_zooms_the_map, test_tap_reaches_a_button]
+         test_storage_refused_still_plays, test_settings_file_beside_the_page, test_pinch_zooms_the_map, test_tap_reaches_a_button,
+         test_turned_scene_keeps_its_shape]
 
 
 class Context:

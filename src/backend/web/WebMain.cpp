@@ -147,6 +147,52 @@ private:
     double httpDeadline_ = 0;
 };
 
+// A page cannot turn the device. A scene that wants the other orientation
+// than the page's is shown at its own shape (the page's, turned), as large as
+// the page allows, between bars; it fills the page again once the page is
+// turned too (a phone rotated) or the next scene takes either.
+class PageBackend : public DesktopBackend {
+public:
+    PageBackend(SDL_Window* window, bool fixedSize) : DesktopBackend(window), window_(window), fixedSize_(fixedSize) {}
+
+    void orientationChanged(Game& game) override {
+        // A run given its size (?screen=) turns it as the window does.
+        if (fixedSize_) return DesktopBackend::orientationChanged(game);
+        wantLandscape_ = game.screen().width > game.screen().height;
+        fit(game);
+    }
+    void orientationFree(Game& game) override {
+        if (fixedSize_) return DesktopBackend::orientationFree(game);
+        if (wantLandscape_ < 0) return;
+        wantLandscape_ = -1;
+        fit(game);
+        bool landscape = game.screen().width > game.screen().height;
+        game.noteOrientation(landscape ? Orientation::LandscapeLeft : Orientation::Portrait);
+    }
+    void pollInput(Game& game) override {
+        DesktopBackend::pollInput(game);
+        // The page was resized (the canvas fills it again): fit anew.
+        if (wantLandscape_ >= 0 && (game.screen().width > game.screen().height) != (wantLandscape_ == 1)) fit(game);
+    }
+
+private:
+    void fit(Game& game) {
+        double pw = EM_ASM_DOUBLE({ return window.innerWidth; }), ph = EM_ASM_DOUBLE({ return window.innerHeight; });
+        double w = pw, h = ph;
+        if (wantLandscape_ >= 0 && (pw > ph) != (wantLandscape_ == 1)) {
+            double k = std::min(pw / ph, ph / pw);
+            w = std::floor(ph * k), h = std::floor(pw * k);
+        }
+        EM_ASM({ hvPage.fitCanvas($0, $1); }, w, h);
+        SDL_SetWindowSize(window_, static_cast<int>(w), static_cast<int>(h));
+        syncScreen(game);
+    }
+
+    SDL_Window* window_;
+    bool fixedSize_;
+    int wantLandscape_ = -1;  // -1 either, 0 portrait, 1 landscape
+};
+
 struct Page {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -275,6 +321,13 @@ EMSCRIPTEN_KEEPALIVE int hv_load(const char* name) {
     hv::gPage->game->requestLoad(name);
     return 1;
 }
+// Turns the window backend's still layers (the 3D backdrop, the UI that stays
+// put) off or on, so the bench can compare what they cost the browser.
+EMSCRIPTEN_KEEPALIVE void hv_layers(int backdrop, int overlayUi) {
+    if (!hv::gPage || !hv::gPage->backend) return;
+    hv::gPage->backend->backdrop = backdrop != 0;
+    hv::gPage->backend->overlayUi = overlayUi != 0;
+}
 EMSCRIPTEN_KEEPALIVE const char* hv_scene() {
     static std::string name;
     name = hv::gPage && hv::gPage->game && hv::gPage->game->frameCount() > 0 ? hv::gPage->game->scene().name : "";
@@ -350,8 +403,13 @@ int hv::runWeb(int argc, char** argv) {
         opts.screen.dpi = static_cast<float>(
             EM_ASM_DOUBLE({ return (matchMedia("(pointer: coarse)").matches ? 160 : 96) * (window.devicePixelRatio || 1); }));
     try {
-        page.backend = std::make_unique<DesktopBackend>(page.window);
+        page.backend = std::make_unique<PageBackend>(page.window, cl.screenGiven);
         page.backend->scripted = cl.script.has_value();
+        // Through ANGLE and SwiftShader the backdrop layer's copies (depth and
+        // stencil tile by tile, then the colour into the canvas) cost more than
+        // drawing the still shapes again: 6 ms a frame, the reindeer run's
+        // missed frames. The picture is the same either way.
+        page.backend->backdrop = false;
         page.game = std::make_unique<Game>(opts);
     } catch (const std::exception& e) {
         EM_ASM({ hvPage.fail("the game could not start: " + UTF8ToString($0)); }, e.what());

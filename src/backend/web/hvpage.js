@@ -153,6 +153,20 @@ var hvPage = (function () {
 
   if (query.get("screen")) document.getElementById("canvas").className = "fixed";
 
+  // The canvas at a CSS size of the game's choosing, centred in the page
+  // (a scene turned the other way than the page); the page's own size again
+  // when that is the size asked for.
+  function fitCanvas(w, h) {
+    var c = document.getElementById("canvas");
+    var whole = Math.abs(w - window.innerWidth) < 1 && Math.abs(h - window.innerHeight) < 1;
+    c.style.width = whole ? "" : w + "px";
+    c.style.height = whole ? "" : h + "px";
+    c.style.margin = whole ? "" : Math.floor((window.innerHeight - h) / 2) + "px auto 0";
+  }
+  // Before the game's own handler reads the canvas's size: a resized page is
+  // filled first, and the game fits its scene to it from there.
+  if (!query.get("screen")) window.addEventListener("resize", function () { fitCanvas(window.innerWidth, window.innerHeight); });
+
   window.Module = {
     canvas: document.getElementById("canvas"),
     arguments: args(),
@@ -168,6 +182,7 @@ var hvPage = (function () {
   return {
     dump: dump,
     say: say,
+    fitCanvas: fitCanvas,
     persist: persist,
     fail: function (why) { say(why); document.getElementById("hv-loading").style.display = "none"; },
     firstFrame: function () {
