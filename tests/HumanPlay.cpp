@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "HumanBot.h"
+#include "ReindeerTrack.h"
 
 namespace hv::test {
 
@@ -304,58 +305,6 @@ Outcome humanCrane(Person& p, float seconds) {
 
 // ---------------------------------------------------------------- reindeer run
 
-namespace {
-
-struct Thing {
-    float x, dz;  // across the track, and how far ahead of the runner
-    bool obstacle;
-};
-
-// What the bot allows for: half the reindeer's and an obstacle's widths
-// together, their half depths together, the reindeer's reach for a carrot,
-// the track's speed, and the timing of a lane change (the swipe at the
-// finger's pace, the glide).
-constexpr float kHit = 11.5f, kNear = 15, kReach = 11, kSpeed = 80;
-constexpr float kGlide = 0.25f;
-constexpr float kHorizon = 220;  // obstacles nearer than this push the bot out of a lane
-
-struct Track {
-    float centre = 0, width = 20, release = 0.2f, step = 0.45f;
-    std::vector<Thing> things;
-    float laneX(float lane) const { return centre + lane * width; }
-
-    // Where the runner is t seconds after it starts from lane a for lane b.
-    float runnerX(int a, int b, float t) const {
-        int dir = b > a ? 1 : -1;
-        float lane = static_cast<float>(a);
-        for (int i = 0; i < std::abs(b - a); ++i) {
-            float s = std::clamp((t - release - i * step) / kGlide, 0.0f, 1.0f);
-            lane += dir * s * s * (3 - 2 * s);
-        }
-        return laneX(lane);
-    }
-    float firstHit(int a, int b) const {
-        float first = kHorizon;
-        for (auto& t : things) {
-            if (!t.obstacle || t.dz < -kNear || t.dz >= first) continue;
-            for (float s = std::max(0.0f, (t.dz - kNear) / kSpeed); s <= (t.dz + kNear) / kSpeed; s += 0.01f)
-                if (std::abs(t.x - runnerX(a, b, s)) < kHit) {
-                    first = std::min(first, t.dz);
-                    break;
-                }
-        }
-        return first;
-    }
-    float carrots(int a, int b) const {
-        float arrive = (release + std::abs(b - a) * step) * kSpeed, score = 0;
-        for (auto& t : things)
-            if (!t.obstacle && std::abs(t.x - laneX(b)) < kReach && t.dz > arrive - 4 && t.dz < 260) score += 300 / (t.dz + 60);
-        return score;
-    }
-};
-
-}  // namespace
-
 // Watches what comes down the track and swipes into the lane with no
 // obstacle close ahead and the most carrots. Everything on the track comes
 // on at one known speed, so what it saw 300 ms ago it moves on by that much.
@@ -370,7 +319,9 @@ Outcome humanReindeer(Person& p, float seconds) {
             continue;
         }
         const json& v = p.view();
-        Track track;
+        // The finger's swipe: to the start, down, across, up.
+        const float swipeTime = (200 / Person::kPointerSpeed) + 3 * Person::kFrame;
+        ReindeerTrack track(11.5f, 15, 220, swipeTime, swipeTime + ReindeerTrack::kGlide + Person::kFrame);
         float dividers[2] = {-10, 10}, runnerZ = 0;
         for (auto& o : v["objects"]) {
             const std::string name = o["name"];
@@ -384,7 +335,7 @@ Outcome humanReindeer(Person& p, float seconds) {
         }
         track.centre = (dividers[0] + dividers[1]) / 2;
         track.width = dividers[1] - dividers[0];
-        float moved = kSpeed * p.viewAge();
+        float moved = ReindeerTrack::kSpeed * p.viewAge();
         for (auto& o : v["objects"]) {
             const std::string name = o["name"];
             bool isObstacle =
@@ -393,19 +344,7 @@ Outcome humanReindeer(Person& p, float seconds) {
             if ((isObstacle || isCarrot) && p.visible(v, o))
                 track.things.push_back({o["position"][0], o["position"][2].get<float>() - runnerZ - moved, isObstacle});
         }
-        // The finger's swipe: to the start, down, across, up.
-        float swipeTime = (200 / Person::kPointerSpeed) + 3 * Person::kFrame;
-        track.release = swipeTime;
-        track.step = swipeTime + kGlide + Person::kFrame;
-        int want = lane;
-        if (p.now() > lastSwipe + kGlide) {
-            float best = -1e9f;
-            for (int l = -1; l <= 1; ++l) {
-                float danger = (kHorizon - track.firstHit(lane, l)) * 10;
-                float score = track.carrots(lane, l) - danger - 0.5f * std::abs(l - lane);
-                if (score > best + 0.01f) best = score, want = l;
-            }
-        }
+        int want = p.now() > lastSwipe + ReindeerTrack::kGlide ? track.bestLane(lane) : lane;
         if (want != lane) {
             int dir = want < lane ? -1 : 1;
             if (!swipe(p, dir, p.height() * 0.3f)) return Outcome::Lost;
