@@ -135,8 +135,6 @@ void noise(Track& tr, double start, double dur, const Noise& n) {
     }
 }
 
-// A melody's notes each ring a little past their beats (strokes() lays them).
-
 const std::vector<std::pair<double, double>>* partialsOf(Timbre t) {
     switch (t) {
         case Timbre::Bell: return &kBell;
@@ -189,7 +187,7 @@ std::vector<Stroke> strokes(const SoundRecipe& r) {
                     out.push_back([at, len = p.length, n = noiseOf(p.noise)](Track& tr) { noise(tr, at, len, n); });
                     break;
                 case SoundPart::Kind::Melody: {
-                    // A note at a time, as melody() lays them.
+                    // A note at a time, each ringing a little past its beats.
                     double beat = 60.0 / p.bpm, t = at;
                     Tone voice = toneOf(p.tone, step);
                     for (auto [n, beats] : p.notes) {
