@@ -70,24 +70,25 @@ protected:
         e.key.windowID = SDL_GetWindowID(session->window());
         push(e);
     }
-    // Channels of the frame shown in `shown` (the window's stand-in) that
-    // differ by more than `tolerance` from the same moment drawn in order.
-    int offFromDrawingInOrder(const gl::Target& shown, int tolerance) {
+    // Channels of the frame shown in `shown` (the window's stand-in, or the
+    // window: offscreen, its one buffer keeps the frame after the swap) that
+    // differ by more than `tolerance` from the same moment drawn in order
+    // into the same framebuffer (into the window, llvmpipe's rows run the
+    // other way: shapes that meet at one depth can meet the other way round).
+    int offFromDrawingInOrder(GLuint shown, int tolerance) {
         Game& g = session->game();
         int w = g.screen().width, h = g.screen().height;
-        std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
-        glBindFramebuffer(GL_FRAMEBUFFER, shown.fbo);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        std::string path = g.options().dataDir + "/inorder.png";
-        desktoptest::Image direct;
-        if (session->backend().saveFrame(g, path, 1) != "" || !direct.load(path)) return -1;
+        auto read = [&] {
+            std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+            glBindFramebuffer(GL_FRAMEBUFFER, shown);
+            glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            return px;
+        };
+        std::vector<unsigned char> layered = read();
+        session->backend().drawInOrder(g, shown, w, h);
+        std::vector<unsigned char> direct = read();
         int off = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                for (int c = 0; c < 3; ++c) {
-                    int a = px[(static_cast<size_t>(h - 1 - y) * w + x) * 4 + c], b = direct.rgb[(static_cast<size_t>(y) * w + x) * 3 + c];
-                    off += std::abs(a - b) > tolerance;
-                }
+        for (size_t i = 0; i < layered.size(); ++i) off += i % 4 != 3 && std::abs(layered[i] - direct[i]) > tolerance;
         return off;
     }
     // A quad two units before the main camera, facing it, added to the scene.
@@ -644,16 +645,21 @@ TEST_F(DesktopWindow, AFrameLikeTheOneShownIsNeitherDrawnNorSwapped) {
 
 // The home screen's snow falls over a still scene and past the buttons: the
 // frames made from the still layers match drawing everything in order.
+// Into the window the layers keep the window's order of rows, into a frame
+// of our own GL's: both are compared.
 TEST_F(DesktopWindow, FramesFromTheStillLayersMatchDrawingInOrder) {
     DesktopSession& s = open();
     ASSERT_TRUE(drawIntoOwnFrame());
-    int layered = 0;
-    for (int check = 0; check < 8; ++check) {
-        frames(23);
-        layered += s.backend().drewFromLayers();
-        EXPECT_EQ(offFromDrawingInOrder(own, 1), 0) << "after " << (check + 1) * 23 << " frames";
+    for (GLuint shown : {own.fbo, 0u}) {
+        s.backend().target = shown;
+        int layered = 0;
+        for (int check = 0; check < 8; ++check) {
+            frames(23);
+            layered += s.backend().drewFromLayers();
+            EXPECT_EQ(offFromDrawingInOrder(shown, 1), 0) << "into " << shown << " after " << (check + 1) * 23 << " frames";
+        }
+        EXPECT_GE(layered, 6) << shown;
     }
-    EXPECT_GE(layered, 6);
 }
 
 // Over moving scenes the UI that stays put comes from its own layer, and the
@@ -663,20 +669,22 @@ TEST_F(DesktopWindow, LayersOfAMovingSceneMatchDrawingInOrder) {
     DesktopSession& s = open();
     Game& g = s.game();
     ASSERT_TRUE(drawIntoOwnFrame());
-    for (const char* scene : {"SoccerGamePlay", "runningReindeerScene", "danceScene"}) {
-        g.requestLoad(scene);
-        frames(21);  // the backdrop waits for a third of a second of movement
-        int overlaid = 0, backdrop = 0;
-        for (int check = 0; check < 4; ++check) {
-            frames(9);
-            overlaid += s.backend().drewUiFromOverlay();
-            backdrop += s.backend().drewFromBackdrop();
-            // Premultiplying in the layer rounds differently by a level or two.
-            EXPECT_EQ(offFromDrawingInOrder(own, 2), 0) << scene << " after " << (check + 1) * 9 << " frames";
+    for (const char* scene : {"SoccerGamePlay", "runningReindeerScene", "danceScene"})
+        for (GLuint shown : {own.fbo, 0u}) {
+            s.backend().target = shown;
+            g.requestLoad(scene);
+            frames(21);  // the backdrop waits for a third of a second of movement
+            int overlaid = 0, backdrop = 0;
+            for (int check = 0; check < 4; ++check) {
+                frames(9);
+                overlaid += s.backend().drewUiFromOverlay();
+                backdrop += s.backend().drewFromBackdrop();
+                // Premultiplying in the layer rounds differently by a level or two.
+                EXPECT_EQ(offFromDrawingInOrder(shown, 2), 0) << scene << " into " << shown << " after " << (check + 1) * 9 << " frames";
+            }
+            EXPECT_GE(overlaid, 3) << scene;
+            EXPECT_GE(backdrop, 3) << scene;
         }
-        EXPECT_GE(overlaid, 3) << scene;
-        EXPECT_GE(backdrop, 3) << scene;
-    }
 }
 
 // A shape that stood still in the backdrop and starts to move is drawn where
@@ -700,7 +708,7 @@ TEST_F(DesktopWindow, AShapeLeavingTheBackdropIsDrawnWhereItIsNow) {
         if (f == 12) board.material().color = {0, 0, 1, 1};
         frames(1);
         backdrop += s.backend().drewFromBackdrop();
-        EXPECT_EQ(offFromDrawingInOrder(own, 2), 0) << "frame " << f;
+        EXPECT_EQ(offFromDrawingInOrder(own.fbo, 2), 0) << "frame " << f;
     }
     EXPECT_GE(backdrop, 8);
     EXPECT_GE(s.backend().sceneRenderer().backdropsDrawn(), before + 2);  // without the board, and with it where it stopped
@@ -732,7 +740,7 @@ TEST_F(DesktopWindow, AShapeMovingOverTheBackdropLeavesNoTrace) {
         t.setPosition(t.position() + cam.right() * st.right + cam.forward() * st.ahead);
         frames(1);
         backdrop += s.backend().drewFromBackdrop();
-        EXPECT_EQ(offFromDrawingInOrder(own, 2), 0) << "step " << i++;
+        EXPECT_EQ(offFromDrawingInOrder(own.fbo, 2), 0) << "step " << i++;
     }
     EXPECT_GE(backdrop, static_cast<int>(std::size(steps)) - 1);
 }

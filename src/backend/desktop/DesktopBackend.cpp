@@ -162,15 +162,6 @@ void DesktopBackend::draw(Game& game, int width, int height, float dt) {
     ui_->render(width, height);
 }
 
-namespace {
-void blit(const gl::Target& from, GLuint to, int width, int height) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, to);
-}
-}  // namespace
-
 bool DesktopBackend::drawIfChanged(Game& game, int width, int height, float dt) {
     uint64_t sceneKey = scene_->prepare(game, width, height) ^ textures_.uploads() * 0xc2b2ae3d27d4eb4full;
     ui_->build(game, dt);
@@ -181,20 +172,19 @@ bool DesktopBackend::drawIfChanged(Game& game, int width, int height, float dt) 
     shown_ = h;
     ui_->record(uiNow_);
     const UiPainter::Ranges all{{0, uiNow_.elements}};
-    bool sceneLayer = sceneLayer_.is(width, height) && sceneLayerKey_ == sceneKey;
+    bool order = gl::windowOrder(target);
+    bool sceneLayer = sceneLayer_.is(width, height, order) && sceneLayerKey_ == sceneKey;
     if (!sceneLayer && still) {
         // A 3D scene that stands still under a moving UI (the home screen's
         // snow) is drawn once, into a layer copied each frame.
         // It is drawn with the window's own depth buffer and copied out, so
         // the layer holds colour only.
-        sceneLayer = sceneLayer_.is(width, height) || sceneLayer_.create(width, height, false);
+        sceneLayer = sceneLayer_.is(width, height, order) || sceneLayer_.create(width, height, false, order);
         if (sceneLayer) {
             scene_->dropBackdrop();
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             drawCalls_ = scene_->render();
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneLayer_.fbo);
-            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            gl::copy(target, sceneLayer_);
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             sceneLayerKey_ = sceneKey;
             uiLayer_.destroy();
@@ -240,21 +230,23 @@ bool DesktopBackend::drawIfChanged(Game& game, int width, int height, float dt) 
         // what moves (with whatever it passes under) is painted each frame.
         UiPainter::Ranges back, front;
         uint64_t backKey = 0;
+        // The layers are only ever copied out of and into the frame the
+        // UI is painted in (llvmpipe copies the window's layers as memory).
         if (!UiPainter::split(uiNow_, uiLast_, back, front, backKey)) {
-            blit(sceneLayer_, target, width, height);
+            gl::copy(sceneLayer_, target);
             ui_->render(width, height, all);
         } else {
-            if (!uiLayer_.is(width, height) || uiLayerKey_ != backKey) {
-                if (uiLayer_.is(width, height) || uiLayer_.create(width, height, false)) {
-                    blit(sceneLayer_, uiLayer_.fbo, width, height);
-                    ui_->render(width, height, back);
-                    glBindFramebuffer(GL_FRAMEBUFFER, target);
+            if (!uiLayer_.is(width, height, order) || uiLayerKey_ != backKey) {
+                gl::copy(sceneLayer_, target);
+                ui_->render(width, height, back);
+                if (uiLayer_.is(width, height, order) || uiLayer_.create(width, height, false, order)) {
+                    gl::copy(target, uiLayer_);
                     uiLayerKey_ = backKey;
-                } else {
-                    front = all;
                 }
+            } else {
+                gl::copy(uiLayer_, target);
             }
-            blit(front == all ? sceneLayer_ : uiLayer_, target, width, height);
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
             ui_->render(width, height, front);
         }
     }
@@ -338,6 +330,11 @@ void DesktopBackend::present(Game& game) {
     }
 }
 
+void DesktopBackend::drawInOrder(Game& game, GLuint framebuffer, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    draw(game, width, height, 1.0f / 60.0f);
+}
+
 std::string DesktopBackend::saveFrame(Game& game, const std::string& path, int superSize) {
     int k = std::clamp(superSize, 1, 8);
     GLint maxTex = 0, maxRb = 0;
@@ -349,8 +346,7 @@ std::string DesktopBackend::saveFrame(Game& game, const std::string& path, int s
     int w = game.screen().width * k, h = game.screen().height * k;
     gl::Target frame;
     if (!frame.create(w, h)) return "screenshot: cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " offscreen frame";
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
-    draw(game, w, h, 1.0f / 60.0f);
+    drawInOrder(game, frame.fbo, w, h);
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4), flipped(px.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());

@@ -58,6 +58,9 @@ public:
     // Draws the current state offscreen at superSize times the screen and
     // writes a PNG (or JPEG for .jpg/.jpeg); empty on success, else why not.
     std::string saveFrame(Game& game, const std::string& path, int superSize);
+    // Draws the current state into `framebuffer` as captures do: everything
+    // in order, no layers. Nothing is shown.
+    void drawInOrder(Game& game, GLuint framebuffer, int width, int height);
     // Keeps the game's screen equal to the drawable size.
     void syncScreen(Game& game);
     int lastDrawCalls() const { return drawCalls_; }

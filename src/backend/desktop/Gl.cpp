@@ -166,7 +166,7 @@ GLuint program(const char* vs, const char* fs) {
     return p;
 }
 
-bool Target::create(int w, int h, bool withDepth) {
+bool Target::create(int w, int h, bool withDepth, bool asWindow) {
     destroy();
     width = w;
     height = h;
@@ -174,7 +174,18 @@ bool Target::create(int w, int h, bool withDepth) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glGenTextures(1, &color);
     glBindTexture(GL_TEXTURE_2D, color);
+#ifdef __EMSCRIPTEN__
+    (void)asWindow;
+    topFirst = false;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+#else
+    // An unsized format given as BGRA is what makes Mesa store it as BGRA.
+    topFirst = asWindow;
+    if (asWindow)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
@@ -195,6 +206,17 @@ void Target::destroy() {
     if (color) glDeleteTextures(1, &color);
     if (depth) glDeleteRenderbuffers(1, &depth);
     fbo = color = depth = 0;
+    topFirst = false;
+}
+
+void copy(GLuint from, bool fromTopFirst, GLuint to, bool toTopFirst, int width, int height, GLbitfield bits) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    if (fromTopFirst == toTopFirst)
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, bits, GL_NEAREST);
+    else
+        glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, bits, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, to);
 }
 
 }  // namespace hv::gl

@@ -575,7 +575,7 @@ SceneRenderer::Pass SceneRenderer::buildPass(const View& v, bool clearColor, con
         bool lit = b.inst.emit[3] < 0.5f;
         uint8_t cull = b.cull && seenFromOutside(b.shape, b.inst.m, *v.cam, v.eye, v.ahead, v.nearReach) ? b.cull : 0;
         (b.translucent ? ps.clear : ps.opaque)
-            .push_back({b.mesh, b.tex, b.lights, lit, cull, b.settled, glm::distance(b.centre, v.eye), b.inst, b.reach});
+            .push_back({b.mesh, b.tex, b.lights, lit, cull, b.settled, glm::distance(b.centre, v.eye), b.inst});
         // In the order gathered: settling reorders the lists, not the picture.
         hash.pod(b.translucent), hash.pod(b.mesh), hash.pod(b.tex), hash.pod(b.lights), hash.pod(cull);
         hash.add(&b.inst, sizeof b.inst);
@@ -715,142 +715,49 @@ int SceneRenderer::render(bool backdrop) {
     // a scene that only stirs now and then (a gift arriving) never takes it.
     constexpr int kMovingFrames = 20;
     ++movingFrames_;
-    bool layered = backdropKey_ && !backdropBroken_ && (backdrop_.is(width_, height_) || movingFrames_ >= kMovingFrames);
-    bool redraw = layered && (backdropHeld_ != backdropKey_ || !backdrop_.is(width_, height_));
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    auto into = static_cast<GLuint>(target);
+    bool order = gl::windowOrder(into), held = backdrop_.is(width_, height_, order);
+    bool layered = backdropKey_ && !backdropBroken_ && (held || movingFrames_ >= kMovingFrames);
+    bool redraw = layered && (backdropHeld_ != backdropKey_ || !held);
     // One that would be drawn again two frames running is not worth a layer.
     if (redraw && backdropRedrawn_) layered = false;
     if (!layered) {
         backdropRedrawn_ = false;
         return direct();
     }
-    GLint target = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     size_t last = passes_.size() - 1;
     backdropRedrawn_ = redraw;
+    // Everything is drawn in the frame given. For the window, the layer
+    // holds the window's own rows and pixels, so llvmpipe copies it in as
+    // memory each frame, depth and stencil too; copying the colour out,
+    // once, is drawn.
+    constexpr GLbitfield kAll = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     if (redraw) {
-        if (!backdrop_.is(width_, height_) && !backdrop_.create(width_, height_, true)) {
+        if (!held && !backdrop_.create(width_, height_, true, order)) {
             backdropBroken_ = true;
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+            glBindFramebuffer(GL_FRAMEBUFFER, into);
             return direct();
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, backdrop_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, into);
         for (size_t pi = 0; pi < last; ++pi) calls += renderPass(pi, Part::All);
         calls += renderPass(last, Part::Settled);
+        gl::copy(into, backdrop_, kAll);
         backdropHeld_ = backdropKey_;
         ++backdropsDrawn_;
-        workKnown_ = false;
+    } else {
+        gl::copy(backdrop_, into, kAll);
     }
-    // What moves is drawn over a copy of the backdrop in a frame of the same
-    // kind, which llvmpipe copies as memory; the window takes only its
-    // colour. Into the window, llvmpipe would copy depth by drawing it.
-    if (!work_.is(width_, height_)) {
-        workKnown_ = false;
-        if (!work_.create(width_, height_, true)) {
-            backdropBroken_ = true;
-            dropBackdrop();
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-            return direct();
-        }
-    }
-    // Only the tiles that the last frame's moving shapes covered and this
-    // one's can cover are copied back from the backdrop; the rest already
-    // is it.
-    std::vector<uint8_t> moving;
-    bool bounded = movingTiles(moving);
-    std::vector<uint8_t> copy(moving.size(), 1);
-    if (bounded && workKnown_ && workDirty_.size() == moving.size())
-        for (size_t i = 0; i < copy.size(); ++i) copy[i] = moving[i] | workDirty_[i];
-    workDirty_ = bounded ? moving : copy;
-    workKnown_ = true;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, work_.fbo);
-    int across = (width_ + kTile - 1) / kTile, rows = (height_ + kTile - 1) / kTile;
-    // Runs of tiles along a row, and rows with the same runs, go in one copy.
-    auto runsOf = [&](int row) {
-        std::vector<std::pair<int, int>> runs;
-        for (int x = 0; x < across;) {
-            if (!copy[static_cast<size_t>(row * across + x)]) {
-                ++x;
-                continue;
-            }
-            int end = x;
-            while (end < across && copy[static_cast<size_t>(row * across + end)]) ++end;
-            runs.push_back({x, end});
-            x = end;
-        }
-        return runs;
-    };
-    for (int row = 0; row < rows;) {
-        auto runs = runsOf(row);
-        int end = row + 1;
-        while (end < rows && runsOf(end) == runs) ++end;
-        for (auto [x0, x1] : runs) {
-            int px0 = x0 * kTile, px1 = std::min(width_, x1 * kTile), py0 = row * kTile, py1 = std::min(height_, end * kTile);
-            glBlitFramebuffer(px0, py0, px1, py1, px0, py0, px1, py1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
-                              GL_NEAREST);
-        }
-        row = end;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, work_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
     calls += renderPass(last, Part::Unsettled);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, work_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glBindVertexArray(0);
     usedBackdrop_ = true;
     return calls;
 }
 
-bool SceneRenderer::movingTiles(std::vector<uint8_t>& tiles) const {
-    int across = (width_ + kTile - 1) / kTile, rows = (height_ + kTile - 1) / kTile;
-    tiles.assign(static_cast<size_t>(across * rows), 0);
-    const Pass& ps = passes_.back();
-    glm::mat4 vp = glm::make_mat4(ps.vp);
-    auto fw = static_cast<float>(width_), fh = static_cast<float>(height_);
-    // Marks the tiles under a box of points, false if one is behind the eye
-    // (it has no place on the screen).
-    auto mark = [&](const Vec3* points, int count) {
-        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        for (int i = 0; i < count; ++i) {
-            glm::vec4 c = vp * glm::vec4(points[i], 1);
-            if (c.w <= 1e-6f) return false;
-            float x = c.x / c.w, y = c.y / c.w;
-            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-        }
-        // Two pixels of margin: a triangle's pixels have their centres inside it.
-        auto pixel = [](float ndc, float size, float margin) { return std::clamp((ndc * 0.5f + 0.5f) * size + margin, 0.0f, size); };
-        int tx0 = static_cast<int>(pixel(x0, fw, -2)) / kTile, ty0 = static_cast<int>(pixel(y0, fh, -2)) / kTile;
-        int tx1 = std::min(across - 1, static_cast<int>(pixel(x1, fw, 2)) / kTile);
-        int ty1 = std::min(rows - 1, static_cast<int>(pixel(y1, fh, 2)) / kTile);
-        for (int y = ty0; y <= ty1; ++y)
-            for (int x = tx0; x <= tx1; ++x) tiles[static_cast<size_t>(y * across + x)] = 1;
-        return true;
-    };
-    // The corners of the box around a shape's sphere: their outline holds the sphere's.
-    auto shape = [&](const Item& it) {
-        Vec3 c(it.inst.m[12], it.inst.m[13], it.inst.m[14]), corners[8];
-        float r = it.reach;
-        for (int i = 0; i < 8; ++i) corners[i] = c + Vec3(i & 1 ? r : -r, i & 2 ? r : -r, i & 4 ? r : -r);
-        return mark(corners, 8);
-    };
-    for (const Item& it : ps.opaque)
-        if (!it.settled && !shape(it)) return false;
-    for (const Item& it : ps.clear)
-        if (!shape(it)) return false;
-    // A trail's ribbon, a quad at a time.
-    for (size_t i = 0; i + 42 <= ps.trail.size(); i += 42) {
-        Vec3 q[6];
-        for (int k = 0; k < 6; ++k) q[k] = Vec3(ps.trail[i + 7 * k], ps.trail[i + 7 * k + 1], ps.trail[i + 7 * k + 2]);
-        if (!mark(q, 6)) return false;
-    }
-    return true;
-}
-
 void SceneRenderer::dropBackdrop() {
     backdrop_.destroy();
-    work_.destroy();
-    workKnown_ = false;
     backdropHeld_ = 0;
     backdropRedrawn_ = false;
     movingFrames_ = 0;

@@ -83,7 +83,6 @@ public:
         bool settled;  // drawn the same way for the last few frames
         float distance;
         Instance inst;
-        float reach;  // radius of a sphere about its origin that holds it
     };
 
 private:
@@ -121,11 +120,6 @@ private:
     Pass buildPass(const View& v, bool clearColor, const std::vector<Base>& bases, const std::vector<GameObject*>& trailed, H& hash);
     void addTrails(Pass& ps, Vec3 eye, const std::vector<GameObject*>& trailed) const;
     void chooseBackdrop(int width, int height);
-    // The tiles of the framebuffer (kTile pixels square, rows from the
-    // bottom) that the moving part of the last pass can touch; false when
-    // no box holds it.
-    static constexpr int kTile = 32;
-    bool movingTiles(std::vector<uint8_t>& tiles) const;
 
     TextureCache& textures_;
     MeshSet meshes_;
@@ -167,11 +161,7 @@ private:
     uint64_t backdropKey_ = 0, backdropHeld_ = 0, backdropCandidate_ = 0;
     bool backdropRedrawn_ = false, usedBackdrop_ = false, backdropBroken_ = false;
     int backdropsDrawn_ = 0, movingFrames_ = 0;
-    gl::Target backdrop_, work_;
-    // The tiles where the work frame differs from the backdrop; unknown
-    // after the backdrop is drawn again or the work frame is new.
-    std::vector<uint8_t> workDirty_;
-    bool workKnown_ = false;
+    gl::Target backdrop_;
     int warmed_ = 0;
     GLuint warmTexture_ = 0;
 };
