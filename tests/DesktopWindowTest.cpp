@@ -92,9 +92,9 @@ protected:
         return off;
     }
     // A quad two units before the main camera, facing it, added to the scene.
-    MeshRenderer& boardFacingTheCamera(float scale) {
+    MeshRenderer& boardFacingTheCamera(float scale, const char* name = "Board") {
         Transform& cam = Camera::main()->gameObject().transform();
-        auto board = std::make_unique<GameObject>("Board");
+        auto board = std::make_unique<GameObject>(name);
         MeshRenderer& r = board->addRenderer();
         r.shape = Shape::Quad;
         board->transform().setPosition(cam.position() + cam.forward() * 2.0f);
@@ -740,7 +740,51 @@ TEST_F(DesktopWindow, AShapeMovingOverTheBackdropLeavesNoTrace) {
         t.setPosition(t.position() + cam.right() * st.right + cam.forward() * st.ahead);
         frames(1);
         backdrop += s.backend().drewFromBackdrop();
-        EXPECT_EQ(offFromDrawingInOrder(own.fbo, 2), 0) << "step " << i++;
+        EXPECT_EQ(offFromDrawingInOrder(own.fbo, 2), 0) << "step " << i;
+        ++i;
+    }
+    EXPECT_GE(backdrop, static_cast<int>(std::size(steps)) - 1);
+}
+
+// A see-through pane that stands behind everything that moves is laid into
+// the backdrop; while the moving shape is behind it, the pane is drawn over
+// it each frame again. Every frame matches drawing in order.
+TEST_F(DesktopWindow, ASeeThroughPaneBehindWhatMovesIsKeptInTheBackdrop) {
+    DesktopSession& s = open();
+    Game& g = s.game();
+    ASSERT_TRUE(drawIntoOwnFrame());
+    boardFacingTheCamera(0.8f, "Pane").material().color = {0, 0.4f, 1, 0.5f};
+    boardFacingTheCamera(0.2f).material().color = {1, 0, 0, 1};
+    Transform& pane = g.findAnyByPath("Pane")->transform();
+    Transform& board = g.findAnyByPath("Board")->transform();
+    const Transform& cam = Camera::main()->gameObject().transform();
+    pane.setPosition(cam.position() + cam.forward() * 3.0f);
+    // The board: in front of the pane, then behind it, then in front again.
+    struct Step {
+        float ahead;
+        bool paneKept;
+    };
+    const Step steps[] = {{2.0f, true}, {2.2f, true}, {4.0f, false}, {4.5f, false}, {2.0f, false}, {2.1f, false}};
+    auto placeBoard = [&](float ahead, int f) { board.setPosition(cam.position() + cam.forward() * ahead + cam.up() * (f % 2 ? 0.01f : -0.01f)); };
+    for (int f = 0; f < 30; ++f) {
+        placeBoard(2.0f, f);
+        frames(1);
+    }
+    ASSERT_TRUE(s.backend().drewFromBackdrop());
+    // The home screen's own see-through shapes lie farther still.
+    size_t withPane = s.backend().sceneRenderer().seeThroughFromBackdrop();
+    ASSERT_GE(withPane, 1u);
+    int i = 0, backdrop = 0;
+    for (Step st : steps) {
+        placeBoard(st.ahead, i);
+        frames(1);
+        // A new backdrop waits a frame: the one the board goes behind the pane in is drawn in order.
+        if (s.backend().drewFromBackdrop()) {
+            ++backdrop;
+            EXPECT_EQ(s.backend().sceneRenderer().seeThroughFromBackdrop() == withPane, st.paneKept) << "step " << i;
+        }
+        EXPECT_EQ(offFromDrawingInOrder(own.fbo, 2), 0) << "step " << i;
+        ++i;
     }
     EXPECT_GE(backdrop, static_cast<int>(std::size(steps)) - 1);
 }

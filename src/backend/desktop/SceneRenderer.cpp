@@ -575,7 +575,7 @@ SceneRenderer::Pass SceneRenderer::buildPass(const View& v, bool clearColor, con
         bool lit = b.inst.emit[3] < 0.5f;
         uint8_t cull = b.cull && seenFromOutside(b.shape, b.inst.m, *v.cam, v.eye, v.ahead, v.nearReach) ? b.cull : 0;
         (b.translucent ? ps.clear : ps.opaque)
-            .push_back({b.mesh, b.tex, b.lights, lit, cull, b.settled, glm::distance(b.centre, v.eye), b.inst});
+            .push_back({b.mesh, b.tex, b.lights, lit, cull, b.settled, glm::distance(b.centre, v.eye), b.inst, b.reach});
         // In the order gathered: settling reorders the lists, not the picture.
         hash.pod(b.translucent), hash.pod(b.mesh), hash.pod(b.tex), hash.pod(b.lights), hash.pod(cull);
         hash.add(&b.inst, sizeof b.inst);
@@ -624,9 +624,23 @@ void SceneRenderer::addTrails(Pass& ps, Vec3 eye, const std::vector<GameObject*>
     }
 }
 
+// The see-through shapes of a pass, farthest first, that can be laid over
+// the backdrop before anything that moves is drawn: settled, and each wholly
+// farther from the eye than every moving opaque shape, so none of those can
+// be behind it. The ones nearer are drawn after them, as before.
+size_t SceneRenderer::clearBehindMoving(const Pass& ps) {
+    float moving = 0;
+    for (const Item& it : ps.opaque)
+        if (!it.settled) moving = std::max(moving, it.distance + it.reach);
+    size_t n = 0;
+    while (n < ps.clear.size() && ps.clear[n].settled && ps.clear[n].distance - ps.clear[n].reach > moving * 1.001f + 1e-4f) ++n;
+    return n;
+}
+
 // The backdrop holds every pass before the last and the last one's settled
-// opaque shapes. It is worth keeping when all of that has stood still since
-// the last frame and something is drawn over it.
+// opaque shapes, with the see-through ones behind everything that moves. It
+// is worth keeping when all of that has stood still since the last frame and
+// something is drawn over it.
 void SceneRenderer::chooseBackdrop(int width, int height) {
     Hasher back;
     back.pod(width), back.pod(height), back.pod(textures_.uploads());  // a picture uploaded again keeps its name
@@ -648,6 +662,13 @@ void SceneRenderer::chooseBackdrop(int width, int height) {
             back.pod(it.mesh), back.pod(it.tex), back.pod(it.lights), back.pod(it.cull), back.add(&it.inst, sizeof it.inst);
         }
         if (lastPass) {
+            // The held backdrop's count while it is still right, so that a
+            // shape moving nearer and farther does not draw it again each time.
+            size_t behind = clearBehindMoving(ps);
+            if (backdropHeld_ && heldClearBehind_ <= behind) behind = heldClearBehind_;
+            for (size_t i = 0; i < behind; ++i) back.pod(ps.clear[i].mesh), back.pod(ps.clear[i].tex), back.add(&ps.clear[i].inst, sizeof ps.clear[i].inst);
+            back.pod(behind);
+            passes_[pi].clearBehind = behind;
             unsettled += ps.clear.size() + ps.trail.size();
         } else {
             for (const Item& it : ps.clear) {
@@ -745,6 +766,7 @@ int SceneRenderer::render(bool backdrop) {
         calls += renderPass(last, Part::Settled);
         gl::copy(into, backdrop_, kAll);
         backdropHeld_ = backdropKey_;
+        heldClearBehind_ = passes_[last].clearBehind;
         ++backdropsDrawn_;
     } else {
         gl::copy(backdrop_, into, kAll);
@@ -850,17 +872,20 @@ int SceneRenderer::renderPass(size_t index, Part part) {
             if (it.settled == (part == Part::Settled)) some.push_back(it);
         flush(some, true, false);
     }
-    if (part != Part::Settled) {
+    // The backdrop takes the see-through shapes behind everything that moves.
+    size_t clearFrom = part == Part::Unsettled ? ps.clearBehind : 0;
+    size_t clearTo = part == Part::Settled ? ps.clearBehind : ps.clear.size();
+    if (clearFrom < clearTo || (part != Part::Settled && !ps.trail.empty())) {
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         // Translucent items one at a time, far to near.
-        for (size_t i = 0; i < ps.clear.size(); ++i) {
+        for (size_t i = clearFrom; i < clearTo; ++i) {
             std::vector<Item> one{ps.clear[i]};
             flush(one, false, true);
         }
-        if (!ps.trail.empty()) {
+        if (part != Part::Settled && !ps.trail.empty()) {
             glUseProgram(trailProgram_);
             glUniformMatrix4fv(trailViewProj_, 1, GL_FALSE, ps.vp);
             glBindVertexArray(trailVao_);

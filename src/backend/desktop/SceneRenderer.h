@@ -47,6 +47,8 @@ public:
     // times that layer has been drawn.
     bool usedBackdrop() const { return usedBackdrop_; }
     int backdropsDrawn() const { return backdropsDrawn_; }
+    // See-through shapes the last render took from the backdrop.
+    size_t seeThroughFromBackdrop() const { return usedBackdrop_ && !passes_.empty() ? passes_.back().clearBehind : 0; }
     // Frees the backdrop's layer (a scene that stands still needs none).
     void dropBackdrop();
     // Trails remember where their objects went; call once per game frame.
@@ -83,6 +85,7 @@ public:
         bool settled;  // drawn the same way for the last few frames
         float distance;
         Instance inst;
+        float reach;  // radius of a sphere about its centre that holds it
     };
 
 private:
@@ -102,6 +105,8 @@ private:
         float vp[16];
         Vec3 eye;
         std::vector<Item> opaque, clear;
+        // How many of the farthest see-through shapes the backdrop holds.
+        size_t clearBehind = 0;
         std::vector<float> trail;
     };
 
@@ -119,6 +124,7 @@ private:
     template <class H>
     Pass buildPass(const View& v, bool clearColor, const std::vector<Base>& bases, const std::vector<GameObject*>& trailed, H& hash);
     void addTrails(Pass& ps, Vec3 eye, const std::vector<GameObject*>& trailed) const;
+    static size_t clearBehindMoving(const Pass& ps);
     void chooseBackdrop(int width, int height);
 
     TextureCache& textures_;
@@ -161,6 +167,7 @@ private:
     uint64_t backdropKey_ = 0, backdropHeld_ = 0, backdropCandidate_ = 0;
     bool backdropRedrawn_ = false, usedBackdrop_ = false, backdropBroken_ = false;
     int backdropsDrawn_ = 0, movingFrames_ = 0;
+    size_t heldClearBehind_ = 0;
     gl::Target backdrop_;
     int warmed_ = 0;
     GLuint warmTexture_ = 0;
