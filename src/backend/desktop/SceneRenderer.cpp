@@ -764,17 +764,26 @@ int SceneRenderer::render(bool backdrop) {
         glBindFramebuffer(GL_FRAMEBUFFER, into);
         for (size_t pi = 0; pi < last; ++pi) calls += renderPass(pi, Part::All);
         calls += renderPass(last, Part::Settled);
+        while (glGetError() != GL_NO_ERROR) {
+        }
         gl::copy(into, backdrop_, kAll);
-        backdropHeld_ = backdropKey_;
-        heldClearBehind_ = passes_[last].clearBehind;
-        ++backdropsDrawn_;
+        // A framebuffer whose depth is kept in another format than ours
+        // cannot be copied to or from; this frame is whole anyway.
+        if (glGetError() != GL_NO_ERROR) {
+            backdropBroken_ = true;
+            dropBackdrop();
+        } else {
+            backdropHeld_ = backdropKey_;
+            heldClearBehind_ = passes_[last].clearBehind;
+            ++backdropsDrawn_;
+        }
     } else {
         gl::copy(backdrop_, into, kAll);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, into);
     calls += renderPass(last, Part::Unsettled);
     glBindVertexArray(0);
-    usedBackdrop_ = true;
+    usedBackdrop_ = !backdropBroken_;
     return calls;
 }
 
