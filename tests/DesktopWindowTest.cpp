@@ -746,6 +746,41 @@ TEST_F(DesktopWindow, AShapeMovingOverTheBackdropLeavesNoTrace) {
     EXPECT_GE(backdrop, static_cast<int>(std::size(steps)) - 1);
 }
 
+// Into a framebuffer whose depth is kept in another format than the
+// backdrop's, the backdrop cannot be copied: the moving scene is drawn in
+// order instead, and every frame is whole.
+TEST_F(DesktopWindow, AFrameTheBackdropCannotBeCopiedIntoIsDrawnInOrder) {
+    DesktopSession& s = open();
+    Game& g = s.game();
+    int w = g.screen().width, h = g.screen().height;
+    GLuint fbo = 0, color = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    s.backend().target = fbo;
+    g.requestLoad("SoccerGamePlay");
+    frames(30);
+    int backdrop = 0;
+    for (int check = 0; check < 3; ++check) {
+        frames(5);
+        backdrop += s.backend().drewFromBackdrop();
+        EXPECT_EQ(offFromDrawingInOrder(fbo, 2), 0) << "after " << (check + 1) * 5 << " frames";
+    }
+    EXPECT_EQ(backdrop, 0);
+    s.backend().target = 0;
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+}
+
 // A see-through pane that stands behind everything that moves is laid into
 // the backdrop; while the moving shape is behind it, the pane is drawn over
 // it each frame again. Every frame matches drawing in order.
