@@ -18,6 +18,7 @@
 #include "engine/ContentLibrary.h"
 #include "engine/FileKind.h"
 #include "engine/Game.h"
+#include "engine/PictureCache.h"
 #include "engine/PictureFile.h"
 #include "engine/PicturesAhead.h"
 #include "platform/Canvas.h"
@@ -73,6 +74,19 @@ std::vector<uint8_t> rasterise(const ContentLibrary::PictureSource& src) {
     pic.width = src.width, pic.height = src.height;
     c.writeTo(pic);
     return std::move(pic.rgba);
+}
+
+// From the disk when it was kept there, else drawn (and kept, when a plain
+// function draws it: see PictureCache.h).
+std::vector<uint8_t> drawnPixels(const std::string& name, const ContentLibrary::PictureSource& src) {
+    static const std::string dir = picturecache::defaultDir();
+    const picturecache::DrawFunction* fn = src.draw.target<picturecache::DrawFunction>();
+    std::string key = dir.empty() || !fn ? "" : picturecache::keyFor(*fn, name, src.width, src.height);
+    if (!key.empty())
+        if (auto kept = picturecache::load(dir, key, name, src.width, src.height)) return std::move(*kept);
+    std::vector<uint8_t> px = rasterise(src);
+    if (!key.empty()) picturecache::save(dir, key, name, src.width, src.height, px);
+    return px;
 }
 
 // Pixels being drawn ahead, by name; each is taken once.
@@ -191,7 +205,7 @@ void Pictures::drawAheadForFirstScene(const std::string& assetsDir) {
             bool go = wanted && src && src->draw && !w.stop && stillWanted(name);
             std::vector<uint8_t> px;
             try {
-                if (go) px = rasterise(*src);
+                if (go) px = drawnPixels(name, *src);
             } catch (...) {  // Canvas::Stopped too
                 px.clear();  // the picture's first use draws it (and reports what fails)
             }
@@ -315,7 +329,7 @@ PictureRef Pictures::get(const std::string& name) {
                     return;
                 }
             }
-            pic.rgba = rasterise(src);
+            pic.rgba = drawnPixels(name, src);
         };
     } else {
         p = Pictures::fromFile(name, dir + "/" + (src ? src->file : "pictures/" + name + ".png"));
