@@ -10,6 +10,8 @@
 #include <functional>
 #include <thread>
 
+#include "engine/Checksum.h"
+
 #ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <elf.h>
@@ -24,17 +26,6 @@ constexpr char kMagic[4] = {'H', 'V', 'P', 'C'};
 constexpr uint32_t kVersion = 1;
 constexpr int kMaxSide = 8192;
 
-uint64_t checksum(const unsigned char* p, size_t n) {
-    uint64_t h = 14695981039346656037ull ^ n;
-    size_t i = 0;
-    for (uint64_t w; i + 8 <= n; i += 8) {
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29;
-    }
-    for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
 
 // The header every file starts with: what it is and the key it was kept for.
 std::string header(const std::string& key, const std::string& name, int width, int height) {
@@ -144,7 +135,7 @@ std::optional<std::vector<uint8_t>> load(const std::string& dir, const std::stri
     uint64_t sum = 0;
     std::memcpy(&sum, data.data() + head.size(), sizeof sum);
     const unsigned char* px = data.data() + head.size() + sizeof sum;
-    if (checksum(px, pixels) != sum) return std::nullopt;
+    if (checksum64(px, pixels) != sum) return std::nullopt;
     return std::vector<uint8_t>(px, px + pixels);
 }
 
@@ -154,7 +145,7 @@ bool save(const std::string& dir, const std::string& key, const std::string& nam
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         return false;
     std::string head = header(key, name, width, height);
-    uint64_t sum = checksum(rgba.data(), rgba.size());
+    uint64_t sum = checksum64(rgba.data(), rgba.size());
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::string path = fileFor(dir, name);

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/Checksum.h"
+
 namespace hv::fontcache {
 
 namespace {
@@ -18,18 +20,6 @@ namespace {
 constexpr char kMagic[4] = {'H', 'V', 'F', 'A'};
 constexpr uint32_t kVersion = 2;
 
-// Eight bytes a step: a byte at a time was 3 ms over the atlas's 2.5 MB.
-uint64_t checksum(const unsigned char* p, size_t n) {
-    uint64_t h = 14695981039346656037ull ^ n;
-    size_t i = 0;
-    for (uint64_t w; i + 8 <= n; i += 8) {
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29;
-    }
-    for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
 
 struct Writer {
     std::vector<unsigned char> out;
@@ -203,7 +193,7 @@ bool save(const std::string& path, const std::string& key, const ImFontAtlas& at
     }
     w.bytes(atlas.TexPixelsAlpha8, static_cast<size_t>(atlas.TexWidth) * static_cast<size_t>(atlas.TexHeight));
     std::string head = header(key);
-    uint64_t sum = checksum(w.out.data(), w.out.size());
+    uint64_t sum = checksum64(w.out.data(), w.out.size());
 
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
@@ -238,7 +228,7 @@ bool load(const std::string& path, const std::string& key, ImFontAtlas& atlas, c
     uint64_t sum = 0;
     std::memcpy(&sum, data.data() + head.size(), sizeof sum);
     size_t at = head.size() + sizeof sum;
-    if (checksum(data.data() + at, data.size() - at) != sum) return false;
+    if (checksum64(data.data() + at, data.size() - at) != sum) return false;
     Reader r{data.data() + at, data.size() - at};
     Atlas a;
     if (!parse(r, a) || a.fonts.size() != sizes.size()) return false;
