@@ -60,14 +60,19 @@ SCENES = ["main", "menuScene", "northpolemenu", "one", "northpole", "countdown",
           "SoccerCharacterSelect", "SoccerGamePlay"]
 
 
+def play(b, site, name, script):
+    """Opens the page on a script that then goes on playing in real time, once the script is done."""
+    site.add(name, script)
+    b.navigate(f"{site.url}index.html?seed=1&script={name}&play")
+    b.wait_for("document.getElementById('hv-dumps').textContent.indexOf('done') >= 0", 120)
+    b.pump(1)
+
+
 def scene_frames(site, names=SCENES, settle=2.0, seconds=3.0, backdrop=False):
     """Each scene asked for in a page played in real time: the switch's frames, then steady frames."""
     b = cdp.Browser()
     try:
-        site.add("start.txt", "frames 1\n")
-        b.navigate(f"{site.url}index.html?seed=1&script=start.txt&play")
-        b.wait_for("document.getElementById('hv-dumps').textContent.indexOf('done') >= 0", 120)
-        b.pump(1)
+        play(b, site, "start.txt", "frames 1\n")
         if backdrop:
             b.eval("Module._hv_layers(1, 1)")  # the window's backdrop layer, off in the page, for comparison
         for name in names:
@@ -120,10 +125,7 @@ def main():
                 b.close()
         b = cdp.Browser()
         try:
-            site.add("dance.txt", "load danceScene\nframes 30\n")
-            b.navigate(f"{site.url}index.html?seed=1&script=dance.txt&play")
-            b.wait_for("document.getElementById('hv-dumps').textContent.indexOf('done') >= 0", 120)
-            b.pump(1)
+            play(b, site, "dance.txt", "load danceScene\nframes 30\n")
             print("dance show frames:", frames(b, 5))
         finally:
             b.close()

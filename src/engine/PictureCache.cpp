@@ -1,16 +1,12 @@
 #include "engine/PictureCache.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <functional>
-#include <thread>
 
-#include "engine/Checksum.h"
+#include "engine/DiskCache.h"
 
 #ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
@@ -77,15 +73,7 @@ int findBuildId(dl_phdr_info* info, size_t, void* data) {
 
 }  // namespace
 
-std::string defaultDir() {
-#ifdef __EMSCRIPTEN__
-    return "";  // the page's files live in memory: a cache there would only cost memory
-#else
-    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/hollyvane/pictures";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.cache/hollyvane/pictures";
-    return "";
-#endif
-}
+std::string defaultDir() { return diskcache::folder("pictures"); }
 
 std::string keyFor(DrawFunction draw, const std::string& name, int width, int height) {
 #ifdef __EMSCRIPTEN__
@@ -135,7 +123,7 @@ std::optional<std::vector<uint8_t>> load(const std::string& dir, const std::stri
     uint64_t sum = 0;
     std::memcpy(&sum, data.data() + head.size(), sizeof sum);
     const unsigned char* px = data.data() + head.size() + sizeof sum;
-    if (checksum64(px, pixels) != sum) return std::nullopt;
+    if (diskcache::checksum(px, pixels) != sum) return std::nullopt;
     return std::vector<uint8_t>(px, px + pixels);
 }
 
@@ -145,23 +133,10 @@ bool save(const std::string& dir, const std::string& key, const std::string& nam
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         return false;
     std::string head = header(key, name, width, height);
-    uint64_t sum = checksum64(rgba.data(), rgba.size());
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    std::string path = fileFor(dir, name);
-    // The worker and the main thread can draw the same picture at once.
-    std::string tmp = path + "." + std::to_string(getpid()) + "." + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size() && std::fwrite(&sum, sizeof sum, 1, f) == 1 &&
-              std::fwrite(rgba.data(), 1, rgba.size(), f) == rgba.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) std::filesystem::rename(tmp, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    uint64_t sum = diskcache::checksum(rgba.data(), rgba.size());
+    // The worker and the main thread can draw the same picture at once: writeWhole takes that.
+    return diskcache::writeWhole(fileFor(dir, name), {head, {reinterpret_cast<const char*>(&sum), sizeof sum},
+                                                      {reinterpret_cast<const char*>(rgba.data()), rgba.size()}});
 }
 
 }  // namespace hv::picturecache

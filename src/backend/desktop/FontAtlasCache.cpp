@@ -2,16 +2,14 @@
 
 #include <imgui_internal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
-#include "engine/Checksum.h"
+#include "engine/DiskCache.h"
 
 namespace hv::fontcache {
 
@@ -155,12 +153,8 @@ std::string header(const std::string& key) {
 }  // namespace
 
 std::string defaultPath() {
-#ifdef __EMSCRIPTEN__
-    return "";  // the page's files live in memory: a cache there would only cost memory
-#endif
-    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/hollyvane/fonts/atlas.bin";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.cache/hollyvane/fonts/atlas.bin";
-    return "";
+    std::string dir = diskcache::folder("fonts");
+    return dir.empty() ? dir : dir + "/atlas.bin";
 }
 
 std::string fileStamp(const std::string& path) {
@@ -193,22 +187,9 @@ bool save(const std::string& path, const std::string& key, const ImFontAtlas& at
     }
     w.bytes(atlas.TexPixelsAlpha8, static_cast<size_t>(atlas.TexWidth) * static_cast<size_t>(atlas.TexHeight));
     std::string head = header(key);
-    uint64_t sum = checksum64(w.out.data(), w.out.size());
-
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::string tmp = path + "." + std::to_string(getpid()) + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size() && std::fwrite(&sum, sizeof sum, 1, f) == 1 &&
-              std::fwrite(w.out.data(), 1, w.out.size(), f) == w.out.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) std::filesystem::rename(tmp, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    uint64_t sum = diskcache::checksum(w.out.data(), w.out.size());
+    return diskcache::writeWhole(path, {head, {reinterpret_cast<const char*>(&sum), sizeof sum},
+                                        {reinterpret_cast<const char*>(w.out.data()), w.out.size()}});
 }
 
 bool load(const std::string& path, const std::string& key, ImFontAtlas& atlas, const std::vector<float>& sizes,
@@ -228,7 +209,7 @@ bool load(const std::string& path, const std::string& key, ImFontAtlas& atlas, c
     uint64_t sum = 0;
     std::memcpy(&sum, data.data() + head.size(), sizeof sum);
     size_t at = head.size() + sizeof sum;
-    if (checksum64(data.data() + at, data.size() - at) != sum) return false;
+    if (diskcache::checksum(data.data() + at, data.size() - at) != sum) return false;
     Reader r{data.data() + at, data.size() - at};
     Atlas a;
     if (!parse(r, a) || a.fonts.size() != sizes.size()) return false;

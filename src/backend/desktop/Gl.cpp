@@ -1,17 +1,17 @@
 #include "backend/desktop/Gl.h"
 
 #include <sched.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
+
+#include "engine/DiskCache.h"
 
 namespace hv::gl {
 
@@ -29,9 +29,7 @@ std::string programCacheDir() {
         // The driver's own cache off (a cold-start measurement): ours too.
         if (const char* off = std::getenv("MESA_SHADER_CACHE_DISABLE"); off && (!std::strcmp(off, "true") || !std::strcmp(off, "1")))
             return std::string();
-        if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/hollyvane/programs";
-        if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.cache/hollyvane/programs";
-        return std::string();
+        return diskcache::folder("programs");
     }();
     return dir;
 }
@@ -110,19 +108,7 @@ void storeCached(const std::string& path, const std::string& sources, GLuint p) 
     std::memcpy(data.data() + sizeof kMagic, sources.data(), sources.size());
     std::memcpy(data.data() + at - sizeof format, &format, sizeof format);
     data.resize(at + static_cast<size_t>(got));
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::string tmp = path + "." + std::to_string(getpid()) + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out.write(data.data(), static_cast<std::streamsize>(data.size()))) {
-            out.close();
-            std::filesystem::remove(tmp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) std::filesystem::remove(tmp, ec);
+    diskcache::writeWhole(path, {{data.data(), data.size()}});
 }
 
 GLuint compile(GLenum type, const char* src) {

@@ -67,8 +67,5 @@ inline void copy(const Target& from, GLuint to, GLbitfield bits = GL_COLOR_BUFFE
 inline void copy(GLuint from, const Target& to, GLbitfield bits = GL_COLOR_BUFFER_BIT) {
     copy(from, false, to.fbo, to.topFirst, to.width, to.height, bits);
 }
-inline void copy(const Target& from, const Target& to, GLbitfield bits = GL_COLOR_BUFFER_BIT) {
-    copy(from.fbo, from.topFirst, to.fbo, to.topFirst, to.width, to.height, bits);
-}
 
 }  // namespace hv::gl
